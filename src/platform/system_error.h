@@ -1,0 +1,19 @@
+// Win32 failures as exceptions, and texts for the debugger.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/win32.h"
+
+namespace quorvel {
+
+// The system's own description of an error code, with the code.
+std::string SystemErrorText(DWORD code);
+
+// Throws an Error that says what failed and why.
+[[noreturn]] void ThrowSystemError(std::string_view action, DWORD code = ::GetLastError());
+
+void WriteDebugText(std::string_view text);
+
+}  // namespace quorvel
