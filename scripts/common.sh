@@ -37,9 +37,35 @@ stop_display() {
   fi
 }
 
+# Some virtual machines have kernels that run 64-bit programs only.
+kernel_runs_32_bit() {
+  /lib/ld-linux.so.2 --version >/dev/null 2>&1
+}
+
+# On such a kernel, puts a wine command on the PATH that runs Wine's 32-bit processes under QEMU; Wine's server runs
+# natively. The loader finds everything relative to itself, so its copy gets a small tree that looks like /usr.
+ensure_emulator() {
+  local tree=$root/build/emulator
+  kernel_runs_32_bit && return
+  PATH=$tree/bin:$PATH
+  # QEMU would leave a core file for each process that it is ending when the server goes.
+  ulimit -c 0
+  [ -e "$tree" ] && return
+  local draft=$tree.$$
+  mkdir -p "$draft/bin" "$draft/lib/wine"
+  cp "$root/scripts/emulator/wine" "$draft/bin"
+  cp "$root/scripts/emulator/wine-preloader" /usr/lib/wine/{wine,wineserver} "$draft/lib/wine"
+  gcc -m32 -O2 -fPIC -shared -nostdlib "$root/scripts/emulator/reserve.c" -o "$draft/lib/wine/reserve.so"
+  ln -s /usr/share "$draft"
+  ln -s /usr/lib/i386-linux-gnu "$draft/lib"
+  # Another script may have been quicker.
+  mv -T "$draft" "$tree" 2>/dev/null || rm -rf "$draft"
+}
+
 # Makes the project's Wine prefix, with a Chinese font behind the names that the windows ask for.
 ensure_prefix() {
   mkdir -p "$root/build"
+  ensure_emulator
   (
     flock 9
     [ -e "$project_prefix/ready" ] && exit
@@ -48,7 +74,7 @@ ensure_prefix() {
     unset DISPLAY
     rm -rf "$WINEPREFIX"
     trap stop_wine EXIT
-    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mshtml=" wineboot -i >/dev/null 2>&1 9>&- || fail "wineboot failed"
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mshtml=" wine wineboot -i >/dev/null 2>&1 9>&- || fail "wineboot failed"
     {
       printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
       printf '"%s"="WenQuanYi Micro Hei"\r\n' 宋体 SimSun Tahoma "MS Sans Serif"
