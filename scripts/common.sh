@@ -45,8 +45,9 @@ kernel_runs_32_bit() {
 # On such a kernel, puts a wine command on the PATH that runs Wine's 32-bit processes under QEMU; Wine's server runs
 # natively. The loader finds everything relative to itself, so its copy gets a small tree that looks like /usr.
 ensure_emulator() {
-  local tree=$root/build/emulator
   kernel_runs_32_bit && return
+  local tree
+  tree=$root/build/emulator-$(cat "$root"/scripts/emulator/* /usr/lib/wine/wine | md5sum | cut -c1-8)
   PATH=$tree/bin:$PATH
   # QEMU would leave a core file for each process that it is ending when the server goes.
   ulimit -c 0
@@ -55,7 +56,7 @@ ensure_emulator() {
   mkdir -p "$draft/bin" "$draft/lib/wine"
   cp "$root/scripts/emulator/wine" "$draft/bin"
   cp "$root/scripts/emulator/wine-preloader" /usr/lib/wine/{wine,wineserver} "$draft/lib/wine"
-  gcc -m32 -O2 -fPIC -shared -nostdlib "$root/scripts/emulator/reserve.c" -o "$draft/lib/wine/reserve.so"
+  gcc -m32 -O2 -fPIC -shared -nostdlib "$root/scripts/emulator/preload.c" -o "$draft/lib/wine/preload.so"
   ln -s /usr/share "$draft"
   ln -s /usr/lib/i386-linux-gnu "$draft/lib"
   # Another script may have been quicker.
