@@ -5,6 +5,7 @@
 #include "core/host_interfaces.h"
 #include "core/packet_size.h"
 #include "formats/packet_types.h"
+#include "support/fake_host.h"
 
 namespace quorvel {
 namespace {
@@ -36,6 +37,19 @@ TEST(InterfaceModule, HostCodesReachOnCommandAndOthersTheDispatch) {
     SendMessageW(window, code, 0, 0);
   EXPECT_EQ(probe.commands, (std::vector<UINT>{0xE001, 0xE518, 0xEFFF}));
   EXPECT_EQ(probe.others, (std::vector<UINT>{0xE000, 0xF000, WM_USER + 102}));
+}
+
+TEST(InterfaceModule, GetsTheCodesThatTheHubDeliversToItsWindow) {
+  TCommandProbe probe;
+  FakeMessageHub hub;
+  hub.RegisterWindow(probe.GetHandle(), {HM_LOGIN_DONE, HM_LOGOFF});
+  hub.SendCode(HM_LOGOFF, 0, 0);
+  hub.SendCode(HM_JJ_REQUEST, 0, 0);
+  EXPECT_EQ(probe.commands, (std::vector<UINT>{HM_LOGOFF}));
+
+  hub.PostCode(HM_LOGIN_DONE, 0, 0);
+  for (MSG message; probe.commands.size() < 2 && GetMessageW(&message, nullptr, 0, 0);) DispatchMessageW(&message);
+  EXPECT_EQ(probe.commands, (std::vector<UINT>{HM_LOGOFF, HM_LOGIN_DONE}));
 }
 
 TEST(InterfaceModule, AnswersOnlyForItsOwnInterfacesAndCountsNoReferences) {
