@@ -141,6 +141,9 @@ class Connection:
         # Faults a test can script: send in pieces of this many bytes, and compress every body.
         self.chunk = None
         self.compress = False
+        # When set, picks the key for a received packet by its type, for protocols in which one type is always
+        # scrambled with the base key.
+        self.key_for = None
         self._framer = Framer()
         self._frames = []
         self._send_lock = threading.Lock()
@@ -158,7 +161,8 @@ class Connection:
                 return None
             self._frames = self._framer.feed(data)
         header, body = self._frames.pop(0)
-        return Packet.decode(header, body, self.key)
+        kind = struct.unpack_from(">H", header, 2)[0]
+        return Packet.decode(header, body, self.key_for(kind) if self.key_for else self.key)
 
     def send(self, packet, key=None, compress_body=None):
         """Sends with the connection's key unless another is given, and in pieces when `chunk` says so."""
