@@ -208,8 +208,9 @@ void TSystem_News::CheckUnread() {
 void TSystem_News::Popup(const std::string& key) {
   if (news_view_) return;
   if (first_popup_) {
+    // Later pop-ups only replace the key: the delay runs from the first.
     pending_key_ = key;
-    popup_timer_.Start(popup_delay_ms_);
+    if (!popup_timer_.IsRunning()) popup_timer_.Start(popup_delay_ms_);
   } else {
     ShowNews(key);
   }
