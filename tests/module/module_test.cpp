@@ -68,6 +68,7 @@ class Module : public testing::Test {
 };
 
 TEST_F(Module, ExportsExactlyItsTwoRoutinesAndCarriesItsVersion) {
+  EXPECT_NE(GetACP(), 936u) << "the tests must run under a code page that is not Chinese";
   const UniqueLibrary library(LoadLibraryW(library_path_.c_str()));
   ASSERT_TRUE(library) << GetLastError();
   std::vector<std::string> names = ExportNames(library.Get());
@@ -80,6 +81,7 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
   bool application_destroyed = false;
   auto application = std::make_unique<TWatchedApplication>(application_destroyed);
   host_.ApplicationObject = application.get();
+  // A broken template must not stop the start-up.
   WriteFileAtomically(host_.AppPath / "WordList.ini", "[WordList]\r\nS_Hint_Disconnect=%n%s%\r\n");
 
   UniqueLibrary library(LoadLibraryW(library_path_.c_str()));

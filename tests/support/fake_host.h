@@ -46,8 +46,9 @@ class FakeChannel final : public FakeInterface<ITCPService> {
   // What the module did.
   std::vector<Subscription> Subscriptions;
   std::vector<TInterfaceModule*> Attached;
-  std::vector<std::unique_ptr<TSocketPacket>> SentPackets;  // copies, as they were after the outgoing filter
-  std::vector<std::unique_ptr<TSocketPacket>> Requests;     // copies, as the module handed them over
+  // Copies as they would go on the wire, through every attached BeforeSend; the sender's packet stays as it was.
+  std::vector<std::unique_ptr<TSocketPacket>> SentPackets;
+  std::vector<std::unique_ptr<TSocketPacket>> Requests;  // copies, as the module handed them over
   std::vector<std::pair<TChannelStatus, std::string>> Statuses;
   std::vector<std::unique_ptr<TSocketPacket>> Dispatched;
 
