@@ -14,7 +14,8 @@
 namespace quorvel {
 namespace {
 
-// The context and the module objects of one start-up, in the order they are created.
+// The context and the module objects of one start-up, in the order they are created: trade, the login manager,
+// market, files and news.
 struct TModuleInstance {
   TModuleContext Context;
   TTrade_PacketSize TradePacketSize;
@@ -64,7 +65,8 @@ void StartModule(IModuleHost& host) {
   Instances().push_back(std::move(instance));
   ConnectToHost(host, m.Context);
 
-  // The host lists the objects in registration order, which is the order of the login sequence.
+  // The windows of the objects that handle host codes are made here, so that this thread handles those codes. Then
+  // the objects are registered with the host, which lists them in that order: the login sequence follows it.
 
   // "Trade": its subscriptions come before the attachments.
   AttachAll(*m.Context.TradeChannel, {&m.TradePacketSize, &m.TradeOnLine});
