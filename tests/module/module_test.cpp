@@ -9,6 +9,7 @@
 #include "platform/this_module.h"
 #include "platform/unique_handle.h"
 #include "support/fake_host.h"
+#include "support/portable/helpers.h"
 #include "support/portable/temp_dir.h"
 
 namespace quorvel {
@@ -136,6 +137,15 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
   EXPECT_EQ(GetModuleHandleW(library_path_.c_str()), nullptr) << "the library is gone";
   EXPECT_FALSE(application_destroyed);
   EXPECT_EQ(host_.GetApplication(), application.get());
+}
+
+TEST_F(Module, AFailingHostCallReachesTheHostAndEndsTheStartUp) {
+  host_.FailOn = "GetTCPService Report";
+  const UniqueLibrary library(LoadLibraryW(library_path_.c_str()));
+  ASSERT_TRUE(library) << GetLastError();
+  const auto init = FindExport<TInitQuorvelProc>(library.Get(), kInitQuorvelExport);
+  EXPECT_EQ(ErrorOf([&] { init(&host_, 0); }), "主程序拒绝了 GetTCPService Report");
+  EXPECT_EQ(host_.Calls.back(), "GetTCPService Report") << "nothing after the failure";
 }
 
 }  // namespace
