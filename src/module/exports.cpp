@@ -1,0 +1,30 @@
+// The library's entry point and its two exports.
+#include <type_traits>
+
+#include "base/error.h"
+#include "core/module_exports.h"
+#include "module/startup.h"
+#include "platform/win32.h"
+
+extern "C" {
+
+void __stdcall InterfaceVersion(std::string& version) {
+  version = quorvel::kInterfaceVersion;
+}
+
+void __stdcall InitQuorvel(quorvel::IModuleHost* host, int32_t) {
+  if (host == nullptr) throw quorvel::Error("主程序接口为空");
+  quorvel::StartModule(*host);
+}
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) quorvel::RecordOwnObjects();
+  // Before the library's own clean-up runs, so that it can only ever free its own objects.
+  if (reason == DLL_PROCESS_DETACH) quorvel::RestoreOwnObjects();
+  return TRUE;
+}
+
+}  // extern "C"
+
+static_assert(std::is_same_v<decltype(&InterfaceVersion), quorvel::TInterfaceVersionProc>);
+static_assert(std::is_same_v<decltype(&InitQuorvel), quorvel::TInitQuorvelProc>);
