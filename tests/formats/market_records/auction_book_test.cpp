@@ -8,11 +8,7 @@
 namespace quorvel {
 namespace {
 
-const std::vector<TestField> kColumns = {
-    {"WAREID", 1, 10}, {"FIRMID", 1, 10}, {"WARENAME", 1, 40}, {"SECTID", 1, 10}, {"NUM", 3},
-    {"OPENPRICE", 6},  {"UD_RANGE", 6},   {"ONCENUM", 3},      {"ATTRIB", 1, 4},  {"HOURSE", 1, 10},
-    {"SDATE", 9},      {"BLOCKID", 1, 4}, {"LISTID", 1, 4},
-};
+const std::vector<TestField> kColumns = WareColumns();
 
 TMemDataSetEx WareTable(const std::vector<TestField>& columns = kColumns) {
   TMemDataSetEx table;
