@@ -14,14 +14,22 @@
 namespace quorvel {
 namespace {
 
-// The context and the module objects of one start-up, in the order they are created.
-struct TModuleInstance {
-  TModuleContext Context;
+// The module objects of one start-up, made once the context is complete, in the order of their members: trade, the
+// login manager, market, files and news. Each may take the context in its member initialiser.
+struct TModuleObjects {
+  explicit TModuleObjects(TModuleContext& context) : Context(context) {}
+
+  TModuleContext& Context;
   TTrade_PacketSize TradePacketSize;
   TTrade_OnLine TradeOnLine;
   TMarket_PacketSize MarketPacketSize;
   TMarket_OnLine MarketOnLine;
   TFTP_PacketSize FtpPacketSize;
+};
+
+struct TModuleInstance {
+  TModuleContext Context;
+  std::unique_ptr<TModuleObjects> Objects;
 };
 
 std::vector<std::unique_ptr<TModuleInstance>>& Instances() {
@@ -59,20 +67,22 @@ void ConnectToHost(IModuleHost& host, TModuleContext& context) {
 }  // namespace
 
 void StartModule(IModuleHost& host) {
-  auto instance = std::make_unique<TModuleInstance>();
-  TModuleInstance& m = *instance;
-  Instances().push_back(std::move(instance));
-  ConnectToHost(host, m.Context);
+  TModuleInstance& instance = *Instances().emplace_back(std::make_unique<TModuleInstance>());
+  TModuleContext& context = instance.Context;
+  ConnectToHost(host, context);
+  instance.Objects = std::make_unique<TModuleObjects>(context);
+  TModuleObjects& m = *instance.Objects;
 
-  // The host lists the objects in registration order, which is the order of the login sequence.
+  // The windows of the objects that handle host codes are made here, so that this thread handles those codes. Then
+  // the objects are registered with the host, which lists them in that order: the login sequence follows it.
 
   // "Trade": its subscriptions come before the attachments.
-  AttachAll(*m.Context.TradeChannel, {&m.TradePacketSize, &m.TradeOnLine});
+  AttachAll(*context.TradeChannel, {&m.TradePacketSize, &m.TradeOnLine});
   // "Market": the attachments come before the subscriptions.
-  AttachAll(*m.Context.MarketChannel, {&m.MarketPacketSize, &m.MarketOnLine});
+  AttachAll(*context.MarketChannel, {&m.MarketPacketSize, &m.MarketOnLine});
   // The file channels share their packet-size and filter objects.
-  AttachAll(*m.Context.WareParamChannel, {&m.FtpPacketSize});
-  AttachAll(*m.Context.ReportChannel, {&m.FtpPacketSize});
+  AttachAll(*context.WareParamChannel, {&m.FtpPacketSize});
+  AttachAll(*context.ReportChannel, {&m.FtpPacketSize});
 }
 
 void RecordOwnObjects() {
