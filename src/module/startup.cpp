@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "base/error.h"
+#include "connections/market/market_common.h"
+#include "connections/market/market_jj.h"
+#include "connections/market/market_packet_filter.h"
 #include "core/module_context.h"
 #include "core/packet_size.h"
+#include "formats/packet_types.h"
 #include "platform/this_module.h"
 #include "toolkit/application.h"
 #include "toolkit/screen.h"
@@ -24,6 +28,9 @@ struct TModuleObjects {
   TTrade_OnLine TradeOnLine;
   TMarket_PacketSize MarketPacketSize;
   TMarket_OnLine MarketOnLine;
+  TMarket_PacketFilter MarketPacketFilter;
+  TMarket_Common MarketCommon{Context};
+  TMarket_JJ MarketJJ{Context};
   TFTP_PacketSize FtpPacketSize;
 };
 
@@ -76,10 +83,17 @@ void StartModule(IModuleHost& host) {
   // The windows of the objects that handle host codes are made here, so that this thread handles those codes. Then
   // the objects are registered with the host, which lists them in that order: the login sequence follows it.
 
+  context.MessageHub->RegisterWindow(m.MarketJJ.GetHandle(), {HM_JJ_REQUEST});
+  host.RegisterModule(m.MarketCommon);
+  host.RegisterModule(m.MarketJJ);
+
   // "Trade": its subscriptions come before the attachments.
   AttachAll(*context.TradeChannel, {&m.TradePacketSize, &m.TradeOnLine});
   // "Market": the attachments come before the subscriptions.
-  AttachAll(*context.MarketChannel, {&m.MarketPacketSize, &m.MarketOnLine});
+  ITCPService& market = *context.MarketChannel;
+  AttachAll(market, {&m.MarketPacketSize, &m.MarketOnLine, &m.MarketPacketFilter, &m.MarketCommon, &m.MarketJJ});
+  market.Subscribe(m.MarketCommon, {PT_MARKET_LOGIN, PT_MARKET_STATE, PT_MARKET_UNUSED});
+  market.Subscribe(m.MarketJJ, {PT_JJ_WARE, PT_JJ_QUOTE, PT_JJ_STATE, PT_JJ_EXTRA, PT_JJ_WARE_FLAG});
   // The file channels share their packet-size and filter objects.
   AttachAll(*context.WareParamChannel, {&m.FtpPacketSize});
   AttachAll(*context.ReportChannel, {&m.FtpPacketSize});

@@ -109,13 +109,22 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
                              "GetTCPService Market",
                              "GetTCPService Report",
                              "GetTCPService WareParam",
+                             "RegisterModule Market.Common",
+                             "RegisterModule Market.JJ",
                              "Trade.AttachModule IPacketSize",
                              "Trade.AttachModule IHeartbeat",
                              "Market.AttachModule IPacketSize",
                              "Market.AttachModule IHeartbeat",
+                             "Market.AttachModule IPacketFilter",
+                             "Market.AttachModule Market.Common",
+                             "Market.AttachModule Market.JJ",
+                             "Market.Subscribe Market.Common 61441,61522,65535",
+                             "Market.Subscribe Market.JJ 26112,26113,26114,26115,26116",
                              "WareParam.AttachModule IPacketSize",
                              "Report.AttachModule IPacketSize",
                          }));
+
+  EXPECT_EQ(host_.MessageHub.WindowsFor(HM_JJ_REQUEST).size(), 1u);
 
   // What the channels get from the objects attached to them.
   for (const auto& [channel, size_param] :
