@@ -67,9 +67,14 @@ HostWindow::HostWindow(std::string title, bool unattended, std::function<void()>
   window_.Reset(CreateWindowExW(0, kClassName, title_.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 480,
                                 200, nullptr, nullptr, ModuleInstance(), nullptr));
   if (!window_) ThrowSystemError("CreateWindow");
+  // The title stands in the window too: without a window manager there is no caption to show it.
+  const HWND title_label = CreateWindowExW(0, L"Static", title_.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER, 16, 16, 440,
+                                           20, window_.Get(), nullptr, ModuleInstance(), nullptr);
   wait_text_ = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_CENTER, 16, 48, 440, 80, window_.Get(),
                                nullptr, ModuleInstance(), nullptr);
-  SendMessageW(wait_text_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  for (const HWND label : {title_label, wait_text_}) {
+    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  }
   SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(window_.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
 }

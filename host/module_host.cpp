@@ -24,7 +24,7 @@ ModuleHost::ModuleHost(std::filesystem::path directory, HostSettings settings, H
       hub_(trace, [this](uint32_t code) { AfterPost(code); }),
       skin_(settings_.Colors),
       credentials_(trace),
-      window_(FormatText("Quorvel %s", {settings_.Version}), options_.Unattended, [this] { SendLogOff(); }),
+      window_(FormatText("Quorvel 主程序 %s", {settings_.Version}), options_.Unattended, [this] { SendLogOff(); }),
       own_window_([this](TMessage& message) {
         if (message.Msg == kLoginDoneSeen) hub_.SendCode(HM_JJ_REQUEST, 0, 0);
       }) {

@@ -1,6 +1,7 @@
 // One TCP connection of a channel. A thread of its own connects, reads and cuts the stream into packets; what it
 // learns goes into an inbox that the user-interface thread empties, so that every module call happens there.
-// Sending happens on the caller's thread.
+// Sending happens on the caller's thread. It keeps a socket of its own rather than a TcpSocket, whose waits share
+// one event and so cannot read on one thread while another sends.
 #pragma once
 
 #include <cstdint>

@@ -103,6 +103,8 @@ int Run() {
     ModuleHost host(directory, std::move(*settings), options, *trace);
     closing_host = &host;
     if (options.ExitAfterMs) SetTimer(nullptr, 0, *options.ExitAfterMs, ExitWhenDue);
+    // Shown from the start: it holds the wait texts of the login sequence.
+    host.Window().Show();
     host.WriteLog(FormatText("模块接口版本 %s", {library->InterfaceVersion()}));
     library->Init(host);
     try {
@@ -111,7 +113,6 @@ int Run() {
       // The host stays up: the trader can still close it.
       host.ShowErrorMessage(error.what());
     }
-    host.Window().Show();
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
       TranslateMessage(&message);

@@ -3,8 +3,8 @@
 // however they are spelled; every method answers the response's "Result".
 //
 // In parameters are values (objects as pointers that may be null, and they stay the caller's); out parameters are
-// variables, emptied before the call when they hold a text, a variant or an object; objects that a call returns
-// belong to the caller.
+// variables, emptied before the call when they hold a text, a variant or an object (which is freed then); objects
+// that a call returns belong to the caller.
 #pragma once
 
 #include <cstdint>

@@ -79,6 +79,7 @@ class TSocketPacket {
   std::string GetBodyText();
   void SetBodyText(std::string_view text);
 
+  // The source's bytes, header size, last access and flag; the serial stays.
   void Assign(const TSocketPacket& source);
 
   uint16_t GetPacketType() const;

@@ -249,8 +249,8 @@ void TXmlDocument::LoadFromBytes(std::string_view bytes) {
   } catch (const rapidxml::parse_error& error) {
     throw Error(FormatText("XML文件格式错误:%s", {error.what()}));
   }
-  TXmlNode root(parsed->document.first_node(), this);
-  while (root && !root.IsElement()) root.node_ = root.node_->next_sibling();
+  const Node* root = parsed->document.first_node();
+  while (root && root->type() != rapidxml::node_element) root = root->next_sibling();
   if (!root) throw Error("XML文件没有根元素");
 
   parsed_ = std::move(parsed);

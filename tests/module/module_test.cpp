@@ -9,6 +9,7 @@
 #include "platform/this_module.h"
 #include "platform/unique_handle.h"
 #include "support/fake_host.h"
+#include "support/portable/helpers.h"
 #include "support/portable/temp_dir.h"
 
 namespace quorvel {
@@ -112,6 +113,8 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
                              "GetAppPath",
                              "RegisterModule Sys.LoginManage",
                              "RegisterModule Trade.Login",
+                             "RegisterModule Market.Common",
+                             "RegisterModule Market.JJ",
                              "Trade.Subscribe Trade.Login 4096,4101,4114,4102,5639",
                              "Trade.Subscribe IPacketReceiver 4113,4097",
                              "Trade.AttachModule IPacketSize",
@@ -121,11 +124,17 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
                              "Trade.AttachModule IPacketFilter",
                              "Market.AttachModule IPacketSize",
                              "Market.AttachModule IHeartbeat",
+                             "Market.AttachModule IPacketFilter",
+                             "Market.AttachModule Market.Common",
+                             "Market.AttachModule Market.JJ",
+                             "Market.Subscribe Market.Common 61441,61522,65535",
+                             "Market.Subscribe Market.JJ 26112,26113,26114,26115,26116",
                              "WareParam.AttachModule IPacketSize",
                              "Report.AttachModule IPacketSize",
                          }));
 
-  ASSERT_EQ(host_.MessageHub.Registrations.size(), 1u);
+  EXPECT_EQ(host_.MessageHub.WindowsFor(HM_JJ_REQUEST).size(), 1u);
+  ASSERT_EQ(host_.MessageHub.Registrations.size(), 2u);
   EXPECT_EQ(host_.MessageHub.Registrations[0].second, (std::vector<uint32_t>{HM_LOGIN_DONE, HM_LOGOFF}));
 
   // What the channels get from the objects attached to them.
@@ -148,6 +157,15 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
   EXPECT_EQ(GetModuleHandleW(library_path_.c_str()), nullptr) << "the library is gone";
   EXPECT_FALSE(application_destroyed);
   EXPECT_EQ(host_.GetApplication(), application.get());
+}
+
+TEST_F(Module, AFailingHostCallReachesTheHostAndEndsTheStartUp) {
+  host_.FailOn = "GetTCPService Report";
+  const UniqueLibrary library(LoadLibraryW(library_path_.c_str()));
+  ASSERT_TRUE(library) << GetLastError();
+  const auto init = FindExport<TInitQuorvelProc>(library.Get(), kInitQuorvelExport);
+  EXPECT_EQ(ErrorOf([&] { init(&host_, 0); }), "主程序拒绝了 GetTCPService Report");
+  EXPECT_EQ(host_.Calls.back(), "GetTCPService Report") << "nothing after the failure";
 }
 
 }  // namespace

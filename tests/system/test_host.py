@@ -179,8 +179,9 @@ class Conversation(unittest.TestCase):
     def test_framing_refusal_parts_and_time_out(self):
         def script(peer):
             self.assertEqual(peer.read(), (0x1000, b"LOGIN"))
-            # Three packets in one stream, every byte in a segment of its own.
-            peer.send(frame(0x1000, b"WELCOME") + frame(0x2001) + frame(0x2002, body(200)), byte_by_byte=True)
+            # Four packets in one stream, every byte in a segment of its own.
+            stream = frame(0x1000, b"WELCOME") + frame(0x2001) + frame(0x2002, body(200)) + frame(0x6600, b"RAW")
+            peer.send(stream, byte_by_byte=True)
             self.assertEqual(peer.read(), (0x2000, body(10)))
             peer.send(frame(0x2000, b"ANSWER"))
             # The refused body never arrives; the next request does.
@@ -196,8 +197,8 @@ class Conversation(unittest.TestCase):
         host = Host(self)
         host.write_settings(
             {"Trade": {"Port": peer.port, "KeepAlive": 100}},
-            {"Channels": "Trade", "Subscribe": "4096,8193,8194", "LoginType": 4096},
-            ["connect", "await 3", "request 8192 10", "request 8192 70000", "request 8192 3", "notify 8193 2",
+            {"Channels": "Trade", "Subscribe": "4096,8193,8194,26112", "LoginType": 4096, "Republish": 26112},
+            ["connect", "await 5", "request 8192 10", "request 8192 70000", "request 8192 3", "notify 8193 2",
              "request 8195 1", "done", "quit"])
         host.start("--unattended", "--user", "1234567890", "--password", "Secret99")
         self.assertEqual(host.finish()[0], 0)
@@ -213,7 +214,11 @@ class Conversation(unittest.TestCase):
             "connect 1 ",
             "packet 2001 ",
             "packet 2002 " + hex_text(body(200)),
-            "awaited 3",
+            # The publisher's own dispatch reaches the other subscribers, and not the publisher again.
+            "packet 6600 " + hex_text(b"RAW"),
+            "publisher 6600 " + hex_text(b"RAW"),
+            "packet 6600 " + hex_text(b"WAR"),
+            "awaited 5",
             "reply 2000 " + hex_text(b"ANSWER"),
             "no reply " + refused,
             "reply 2000 " + hex_text(b"AGAIN"),
@@ -228,6 +233,7 @@ class Conversation(unittest.TestCase):
         trace = host.trace()
         self.assertIn("log Trade: " + refused, trace)
         self.assertIn("log Trade: " + timed_out, trace)
+        self.assertEqual([line for line in trace if line.startswith("packet ")], ["packet Trade 6600 " + hex_text(b"WAR")])
         codes = [line for line in trace if line.startswith("code ")]
         self.assertEqual(codes, ["code E001", "code E518", "code E002"])
         self.assertGreater(peer.heartbeats, 0)

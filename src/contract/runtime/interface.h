@@ -54,6 +54,7 @@ class InterfacePtr {
 
   Interface* get() const { return raw_; }
   Interface* operator->() const { return raw_; }
+  Interface& operator*() const { return *raw_; }
   explicit operator bool() const { return raw_ != nullptr; }
 
   // The same object's interface `Wanted`, or null when it has none.

@@ -2,7 +2,8 @@
 // says, and writes what it sees to the host's log, which the trace shows as "log probe ...":
 //   [Probe] Channels=names (comma-separated; the first is in use at the start), Subscribe=types (comma-separated),
 //   LoginType=type of the login packet and its reply (0: no login packet), FailType=a received packet of this type
-//   makes the incoming filter throw;
+//   makes the incoming filter throw, Republish=type that a publisher takes from the server and dispatches again with
+//   its body reversed;
 //   [Script] 1=step, 2=step, ...: use CHANNEL | connect | start | disconnect | request TYPE SIZE | notify TYPE SIZE |
 //   send TYPE SIZE | await N (until the channel in use has had N packets) | await-state KIND | modal | done | quit.
 #include <algorithm>
@@ -110,10 +111,30 @@ class ChannelProbe final
   std::vector<int> states_;
 };
 
+// Takes packets from the server and dispatches them again changed, as the market data objects do.
+class PublisherProbe final : public TModuleObject<IPacketPublisher> {
+ public:
+  explicit PublisherProbe(ITCPService& channel) : channel_(channel) {}
+
+  void RequestData(IInterface*, uint16_t) override {}
+  void OnPacket(TSocketPacket& packet) override {
+    CheckThread();
+    Say(FormatText("publisher %s %s", {Hex16(packet.GetPacketType()), ToHex(packet.BodyView())}));
+    const std::string body(packet.BodyView());
+    TSocketPacket changed(0, packet.GetPacketType());
+    changed.SetBodyText(std::string(body.rbegin(), body.rend()));
+    channel_.DispatchPacket(changed);
+  }
+
+ private:
+  ITCPService& channel_;
+};
+
 struct ProbedChannel {
   std::string Name;
   ITCPService* Channel;
   std::unique_ptr<ChannelProbe> Probe;
+  std::unique_ptr<PublisherProbe> Publisher;
 };
 
 class ScriptRunner final : public TModuleObject<ILoginManager, IModuleName> {
@@ -214,11 +235,16 @@ __declspec(dllexport) void __stdcall InitQuorvel(quorvel::IModuleHost* module_ho
   const auto fail_type = static_cast<uint16_t>(ini.ReadInteger("Probe", "FailType", 0));
   for (const auto name : Split(ini.ReadString("Probe", "Channels", "Trade"), ',')) {
     ITCPService& channel = *host->GetTCPService(std::string(name));
-    channels.push_back({std::string(name), &channel, std::make_unique<ChannelProbe>(channel, login_type, fail_type)});
+    channels.push_back({std::string(name), &channel, std::make_unique<ChannelProbe>(channel, login_type, fail_type),
+                        std::make_unique<PublisherProbe>(channel)});
     ChannelProbe& probe = *channels.back().Probe;
     host->GetMessageHub()->RegisterWindow(probe.GetHandle(), {HM_LOGIN_DONE, HM_LOGOFF, HM_JJ_REQUEST});
     channel.Subscribe(probe, ReadTypes(ini.ReadString("Probe", "Subscribe")));
     channel.AttachModule(probe);
+    if (const auto republished = ini.ReadInteger("Probe", "Republish", 0); republished != 0) {
+      channel.Subscribe(*channels.back().Publisher, {static_cast<uint16_t>(republished)});
+      channel.AttachModule(*channels.back().Publisher);
+    }
   }
   TStringList steps;
   for (const IniFile::Entry& entry : ini.ReadSection("Script")) steps.push_back(entry.Value);
