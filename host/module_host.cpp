@@ -98,6 +98,7 @@ bool ModuleHost::GetData(const std::string& name, TDataInfo& data) {
   const auto found = data_.find(name);
   if (found == data_.end()) return false;
   data = found->second;
+  data.Name = name;
   return true;
 }
 

@@ -5,7 +5,6 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "formats/packet_types.h"
 #include "host/message_pump.h"
 
 namespace quorvel {

@@ -199,7 +199,7 @@ class Conversation(unittest.TestCase):
             {"Trade": {"Port": peer.port, "KeepAlive": 100}},
             {"Channels": "Trade", "Subscribe": "4096,8193,8194,26112", "LoginType": 4096, "Republish": 26112},
             ["connect", "await 5", "request 8192 10", "request 8192 70000", "request 8192 3", "notify 8193 2",
-             "request 8195 1", "done", "quit"])
+             "post", "request 8195 1", "done", "quit"])
         host.start("--unattended", "--user", "1234567890", "--password", "Secret99")
         self.assertEqual(host.finish()[0], 0)
         peer.thread.join(PATIENCE)
@@ -225,6 +225,8 @@ class Conversation(unittest.TestCase):
             "packet 2001 " + hex_text(b"P1"),
             "packet 2001 " + hex_text(b"P2"),
             "answered 1 ",
+            # Messages are handled while a request waits.
+            "posted message handled",
             "no reply " + timed_out,
             "code E001",
             "code E518",

@@ -5,7 +5,8 @@
 //   makes the incoming filter throw, Republish=type that a publisher takes from the server and dispatches again with
 //   its body reversed;
 //   [Script] 1=step, 2=step, ...: use CHANNEL | connect | start | disconnect | request TYPE SIZE | notify TYPE SIZE |
-//   send TYPE SIZE | await N (until the channel in use has had N packets) | await-state KIND | modal | done | quit.
+//   send TYPE SIZE | await N (until the channel in use has had N packets) | await-state KIND | post (a message to
+//   the probe's window, which says when it is handled) | modal | done | quit.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,8 @@ void PumpUntil(const auto& done) {
 class ChannelProbe final
     : public TModuleObject<IPacketSize, IPacketFilter, ILoginPacket, IPacketReceiver, IChannelStatusSink, IHeartbeat> {
  public:
+  static constexpr UINT kPosted = WM_USER + 5;
+
   ChannelProbe(ITCPService& channel, uint16_t login_type, uint16_t fail_type)
       : channel_(channel), login_type_(login_type), fail_type_(fail_type) {}
 
@@ -102,6 +105,9 @@ class ChannelProbe final
 
  protected:
   void OnCommand(TMessage& message) override { Say("code " + Hex16(static_cast<uint16_t>(message.Msg))); }
+  void Dispatch(TMessage& message) override {
+    if (message.Msg == kPosted) Say("posted message handled");
+  }
 
  private:
   ITCPService& channel_;
@@ -190,6 +196,8 @@ class ScriptRunner final : public TModuleObject<ILoginManager, IModuleName> {
       Say(FormatText("awaited %s", {std::to_string(probe.Received())}));
     } else if (verb == "await-state") {
       PumpUntil([&] { return probe.HasSeen(number(1)); });
+    } else if (verb == "post") {
+      PostMessageW(probe.GetHandle(), ChannelProbe::kPosted, 0, 0);
     } else if (verb == "modal") {
       Say("modal");
       MessageBoxW(nullptr, L"probe", L"probe", MB_OK);
