@@ -36,6 +36,7 @@ double Seconds(const std::function<void()>& action, int count) {
 }
 
 double Ratio(const Figure& figure) {
+  if (figure.Measure) return figure.Measure();
   const int subject_count = Repetitions(figure.Subject);
   const int reference_count = Repetitions(figure.Reference);
   std::vector<double> ratios;

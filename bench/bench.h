@@ -12,6 +12,8 @@ struct Figure {
   std::string Name;
   std::function<void()> Subject;
   std::function<void()> Reference;
+  // A figure that is not a time, such as memory, gives its ratio itself.
+  std::function<double()> Measure = {};
 };
 
 // Called by the figures' own files, at start-up.

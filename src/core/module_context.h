@@ -3,8 +3,10 @@
 #pragma once
 
 #include "core/host_interfaces.h"
+#include "core/login_window.h"
 #include "core/message_texts.h"
 #include "core/module_settings.h"
+#include "core/process_end.h"
 
 namespace quorvel {
 
@@ -19,6 +21,9 @@ struct TModuleContext {
   ITCPService* WareParamChannel = nullptr;
   TMessageTexts Texts;
   TModuleSettings Settings;
+  // The one trade login window, and the exit request of its exit button.
+  TLoginWindowHolder LoginWindow;
+  IProcessEnd* ProcessEnd = &SystemProcessEnd();
 };
 
 // Texts with the caption markup, shown through the host.

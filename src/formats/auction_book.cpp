@@ -69,26 +69,21 @@ class TAuctionBook::Composer {
  public:
   Composer(TAuctionBook& book, const TComposeContext& context) : book_(book), context_(context) {}
 
-  TJJWareRecord& FindOrCreate(std::string_view key, std::unique_ptr<TJJWareRecord>& passing) {
+  TJJWareRecord& FindOrCreate(std::string_view key, std::optional<TJJWareRecord>& passing) {
     if (const auto found = book_.ware_index_.find(std::string(key)); found != book_.ware_index_.end()) {
-      return *found->second;
+      return book_.wares_[found->second];
     }
-    auto ware = std::make_unique<TJJWareRecord>();
-    ware->WAREID = key;
+    TJJWareRecord ware;
+    ware.WAREID = key;
     if (!book_.ware_table_ && !looked_for_table_ && context_.FindWareTable) {
       looked_for_table_ = true;
       book_.ware_table_ = context_.FindWareTable();
     }
     // Without the table a ware is not kept: it serves this record alone, and the next one starts afresh.
-    if (!book_.ware_table_) {
-      passing = std::move(ware);
-      return *passing;
-    }
-    FillFromTable(*ware);
-    book_.wares_.push_back(std::move(ware));
-    TJJWareRecord& kept = *book_.wares_.back();
-    book_.ware_index_.emplace(kept.WAREID, &kept);
-    return kept;
+    if (!book_.ware_table_) return passing.emplace(std::move(ware));
+    FillFromTable(ware);
+    book_.ware_index_.emplace(ware.WAREID, book_.wares_.size());
+    return book_.wares_.emplace_back(std::move(ware));
   }
 
   void Append(std::string& out, const TJJWareRecord& ware) {
@@ -176,9 +171,16 @@ std::optional<std::string> TAuctionBook::AddPart(TAuctionKind kind, std::string_
 
 std::string TAuctionBook::Compose(TAuctionKind kind, std::string_view text, const TComposeContext& context) {
   std::string out;
+  const std::vector<std::string_view> records = SplitRecords(text);
+  // A composed record is about twice as long as its input, with the ware's parameters.
+  out.reserve(text.size() * 2 + records.size() * 64);
+  if (kind == TAuctionKind::kWare) {
+    wares_.reserve(wares_.size() + records.size());
+    ware_index_.reserve(ware_index_.size() + records.size());
+  }
   Composer composer(*this, context);
-  for (const std::string_view record : SplitRecords(text)) {
-    std::unique_ptr<TJJWareRecord> passing;
+  for (const std::string_view record : records) {
+    std::optional<TJJWareRecord> passing;
     TJJWareRecord& ware = composer.FindOrCreate(GetRecordField(record, 0), passing);
     std::string_view state;
     if (kind == TAuctionKind::kState) {
@@ -203,8 +205,8 @@ std::string TAuctionBook::Compose(TAuctionKind kind, std::string_view text, cons
 std::string TAuctionBook::Snapshot(const TComposeContext& context) {
   std::string out;
   Composer composer(*this, context);
-  for (const auto& ware : wares_) {
-    if (!SameText(FlagOf(ware->WAREID).Flag, "H")) composer.Append(out, *ware);
+  for (const TJJWareRecord& ware : wares_) {
+    if (!SameText(FlagOf(ware.WAREID).Flag, "H")) composer.Append(out, ware);
   }
   return out;
 }

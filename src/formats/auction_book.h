@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/pointer_list.h"
 #include "formats/block_table.h"
@@ -101,7 +102,7 @@ class TAuctionBook {
   std::string ExtraListText() const;
   std::string FlagListText() const;
 
-  const TPointerList<TJJWareRecord>& Wares() const { return wares_; }
+  const std::vector<TJJWareRecord>& Wares() const { return wares_; }
   const TPointerList<TJJExtraEntry>& Extras() const { return extras_; }
   const TPointerList<TJJFlagEntry>& Flags() const { return flags_; }
   const TMemDataSetEx* WareTable() const { return ware_table_; }
@@ -112,8 +113,9 @@ class TAuctionBook {
   TJJFlagEntry& FlagOf(std::string_view ware_id);
 
   std::array<std::string, kAuctionKinds> parts_;
-  TPointerList<TJJWareRecord> wares_;
-  std::unordered_map<std::string, TJJWareRecord*> ware_index_;
+  // Side by side, so that walking them stays quick however many there are.
+  std::vector<TJJWareRecord> wares_;
+  std::unordered_map<std::string, size_t> ware_index_;
   TPointerList<TJJExtraEntry> extras_;
   std::unordered_map<std::string, TJJExtraEntry*> extra_index_;
   TPointerList<TJJFlagEntry> flags_;

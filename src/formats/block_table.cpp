@@ -295,6 +295,7 @@ std::optional<size_t> TMemDataSetEx::FieldIndex(std::string_view name) const {
 std::optional<size_t> TMemDataSetEx::FindRow(size_t field, std::string_view text) const {
   auto [index, added] = row_index_.try_emplace(field);
   if (added) {
+    index->second.reserve(row_count_);
     // Walking backwards leaves the first row of each text in place.
     for (size_t row = row_count_; row-- > 0;) index->second.insert_or_assign(Text(row, field), row);
   }

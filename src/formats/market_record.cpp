@@ -1,5 +1,7 @@
 #include "formats/market_record.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 
 namespace quorvel {
@@ -20,6 +22,7 @@ std::string_view GetRecordField(std::string_view record, int index) {
 std::vector<std::string_view> SplitRecords(std::string_view text) {
   std::vector<std::string_view> records;
   if (IsBlankText(text)) return records;
+  records.reserve(std::ranges::count(text, kRecordEnd) + 1);
   while (!text.empty()) {
     // 0x06 is never the second byte of a character, so a plain search is safe.
     const size_t end = text.find(kRecordEnd);

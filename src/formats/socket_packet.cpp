@@ -86,6 +86,41 @@ void TSocketPacket::SetSize(size_t body_size) {
   position_ = kHeader;
 }
 
+std::span<char> TSocketPacket::Header() {
+  Touch();
+  return {buffer_.data(), kHeader};
+}
+
+std::span<const char> TSocketPacket::Header() const {
+  Touch();
+  return {buffer_.data(), kHeader};
+}
+
+std::span<char> TSocketPacket::Body() {
+  Touch();
+  return std::span<char>(buffer_).subspan(kHeader);
+}
+
+std::string_view TSocketPacket::BodyView() const {
+  Touch();
+  return std::string_view(buffer_).substr(kHeader);
+}
+
+std::string_view TSocketPacket::Bytes() const {
+  Touch();
+  return buffer_;
+}
+
+size_t TSocketPacket::TotalSize() const {
+  Touch();
+  return buffer_.size();
+}
+
+size_t TSocketPacket::BodySize() const {
+  Touch();
+  return buffer_.size() - kHeader;
+}
+
 std::string TSocketPacket::GetBodyText() {
   Touch();
   position_ = buffer_.size();
@@ -107,12 +142,14 @@ void TSocketPacket::Assign(const TSocketPacket& source) {
 }
 
 uint16_t TSocketPacket::GetPacketType() const {
+  Touch();
   const auto high = static_cast<unsigned char>(buffer_[packet_header::kPacketType]);
   const auto low = static_cast<unsigned char>(buffer_[packet_header::kPacketType + 1]);
   return static_cast<uint16_t>(high * 256 + low);
 }
 
 void TSocketPacket::SetPacketType(uint16_t packet_type) {
+  Touch();
   buffer_[packet_header::kPacketType] = static_cast<char>(packet_type >> 8);
   buffer_[packet_header::kPacketType + 1] = static_cast<char>(packet_type & 0xFF);
 }
@@ -133,6 +170,7 @@ void TSocketPacket::SetResultCode(std::string_view code) {
 }
 
 bool TSocketPacket::IsResultOK() const {
+  Touch();
   return ResultCode() == kResultOK;
 }
 
@@ -142,12 +180,22 @@ void TSocketPacket::SetHeaderText(std::string_view text) {
   CopyToField(text, field);
 }
 
-void TSocketPacket::Touch() {
+bool TSocketPacket::IsCompressed() const {
+  Touch();
+  return buffer_[packet_header::kCompressFlag] == '1';
+}
+
+void TSocketPacket::SetSubCode(uint8_t code) {
+  Touch();
+  buffer_[packet_header::kSubCode] = static_cast<char>(code);
+}
+
+void TSocketPacket::Touch() const {
   last_access_ = TickCount();
 }
 
 void TSocketPacket::StoreBodyLength() {
-  const size_t length = BodySize();
+  const size_t length = buffer_.size() - kHeader;
   buffer_[packet_header::kBodyLength] = static_cast<char>(length & 0xFF);
   buffer_[packet_header::kBodyLength + 1] = static_cast<char>((length >> 8) & 0xFF);
 }

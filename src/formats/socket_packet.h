@@ -45,7 +45,7 @@ class TSocketPacket {
   // Distinct for every packet of the process; the first one gets 1.
   int32_t Serial() const { return serial_; }
   int32_t HeaderSize() const { return header_size_; }
-  // The tick count, in milliseconds, of the latest access.
+  // The tick count, in milliseconds, of the latest access; writing to the stream does not count.
   uint32_t LastAccess() const { return last_access_; }
   uint8_t Flag() const { return flag_; }
   void SetFlag(uint8_t flag) { flag_ = flag; }
@@ -53,15 +53,15 @@ class TSocketPacket {
   // A zeroed packet of this size and type, result "00000", last part, not compressed; positioned at the body.
   void Init(size_t body_size, uint16_t packet_type);
 
-  std::span<char> Header() { return {buffer_.data(), packet_header::kSize}; }
-  std::span<const char> Header() const { return {buffer_.data(), packet_header::kSize}; }
-  std::span<char> Body() { return std::span<char>(buffer_).subspan(packet_header::kSize); }
-  std::string_view BodyView() const { return std::string_view(buffer_).substr(packet_header::kSize); }
+  std::span<char> Header();
+  std::span<const char> Header() const;
+  std::span<char> Body();
+  std::string_view BodyView() const;
   // Header and body together.
-  std::string_view Bytes() const { return buffer_; }
+  std::string_view Bytes() const;
 
-  size_t TotalSize() const { return buffer_.size(); }
-  size_t BodySize() const { return buffer_.size() - packet_header::kSize; }
+  size_t TotalSize() const;
+  size_t BodySize() const;
   // From the start of the body.
   int64_t Position() const { return static_cast<int64_t>(position_ - packet_header::kSize); }
 
@@ -79,6 +79,7 @@ class TSocketPacket {
   std::string GetBodyText();
   void SetBodyText(std::string_view text);
 
+  // The source's bytes, header size, last access and flag; the serial stays.
   void Assign(const TSocketPacket& source);
 
   uint16_t GetPacketType() const;
@@ -90,8 +91,8 @@ class TSocketPacket {
   char PartFlag() const { return buffer_[packet_header::kPartFlag]; }
   void SetPartFlag(char flag) { buffer_[packet_header::kPartFlag] = flag; }
   uint8_t SubCode() const { return static_cast<uint8_t>(buffer_[packet_header::kSubCode]); }
-  void SetSubCode(uint8_t code) { buffer_[packet_header::kSubCode] = static_cast<char>(code); }
-  bool IsCompressed() const { return buffer_[packet_header::kCompressFlag] == '1'; }
+  void SetSubCode(uint8_t code);
+  bool IsCompressed() const;
   void SetCompressed(bool compressed) { buffer_[packet_header::kCompressFlag] = compressed ? '1' : '0'; }
   // The 16-character text field as it stands, zero bytes included.
   std::string_view HeaderText() const {
@@ -101,14 +102,14 @@ class TSocketPacket {
   void SetHeaderText(std::string_view text);
 
  private:
-  void Touch();
+  void Touch() const;
   void StoreBodyLength();
 
   int32_t serial_;
   std::string buffer_;
   size_t position_ = packet_header::kSize;
   int32_t header_size_ = kHeaderSize;
-  uint32_t last_access_ = 0;
+  mutable uint32_t last_access_ = 0;
   uint8_t flag_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/this_module.h"
 #include "platform/unique_handle.h"
 #include "support/fake_host.h"
+#include "support/portable/helpers.h"
 #include "support/portable/temp_dir.h"
 
 namespace quorvel {
@@ -68,6 +69,7 @@ class Module : public testing::Test {
 };
 
 TEST_F(Module, ExportsExactlyItsTwoRoutinesAndCarriesItsVersion) {
+  EXPECT_NE(GetACP(), 936u) << "the tests must run under a code page that is not Chinese";
   const UniqueLibrary library(LoadLibraryW(library_path_.c_str()));
   ASSERT_TRUE(library) << GetLastError();
   std::vector<std::string> names = ExportNames(library.Get());
@@ -80,6 +82,7 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
   bool application_destroyed = false;
   auto application = std::make_unique<TWatchedApplication>(application_destroyed);
   host_.ApplicationObject = application.get();
+  // A broken template must not stop the start-up.
   WriteFileAtomically(host_.AppPath / "WordList.ini", "[WordList]\r\nS_Hint_Disconnect=%n%s%\r\n");
 
   UniqueLibrary library(LoadLibraryW(library_path_.c_str()));
@@ -106,13 +109,33 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
                              "GetTCPService Market",
                              "GetTCPService Report",
                              "GetTCPService WareParam",
+                             "SetData Trade.LoginRet",
+                             "GetAppPath",
+                             "RegisterModule Sys.LoginManage",
+                             "RegisterModule Trade.Login",
+                             "RegisterModule Market.Common",
+                             "RegisterModule Market.JJ",
+                             "Trade.Subscribe Trade.Login 4096,4101,4114,4102,5639",
+                             "Trade.Subscribe IPacketReceiver 4113,4097",
                              "Trade.AttachModule IPacketSize",
+                             "Trade.AttachModule Trade.Login",
+                             "Trade.AttachModule IPacketReceiver",
                              "Trade.AttachModule IHeartbeat",
+                             "Trade.AttachModule IPacketFilter",
                              "Market.AttachModule IPacketSize",
                              "Market.AttachModule IHeartbeat",
+                             "Market.AttachModule IPacketFilter",
+                             "Market.AttachModule Market.Common",
+                             "Market.AttachModule Market.JJ",
+                             "Market.Subscribe Market.Common 61441,61522,65535",
+                             "Market.Subscribe Market.JJ 26112,26113,26114,26115,26116",
                              "WareParam.AttachModule IPacketSize",
                              "Report.AttachModule IPacketSize",
                          }));
+
+  EXPECT_EQ(host_.MessageHub.WindowsFor(HM_JJ_REQUEST).size(), 1u);
+  ASSERT_EQ(host_.MessageHub.Registrations.size(), 2u);
+  EXPECT_EQ(host_.MessageHub.Registrations[0].second, (std::vector<uint32_t>{HM_LOGIN_DONE, HM_LOGOFF}));
 
   // What the channels get from the objects attached to them.
   for (const auto& [channel, size_param] :
@@ -134,6 +157,15 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
   EXPECT_EQ(GetModuleHandleW(library_path_.c_str()), nullptr) << "the library is gone";
   EXPECT_FALSE(application_destroyed);
   EXPECT_EQ(host_.GetApplication(), application.get());
+}
+
+TEST_F(Module, AFailingHostCallReachesTheHostAndEndsTheStartUp) {
+  host_.FailOn = "GetTCPService Report";
+  const UniqueLibrary library(LoadLibraryW(library_path_.c_str()));
+  ASSERT_TRUE(library) << GetLastError();
+  const auto init = FindExport<TInitQuorvelProc>(library.Get(), kInitQuorvelExport);
+  EXPECT_EQ(ErrorOf([&] { init(&host_, 0); }), "主程序拒绝了 GetTCPService Report");
+  EXPECT_EQ(host_.Calls.back(), "GetTCPService Report") << "nothing after the failure";
 }
 
 }  // namespace

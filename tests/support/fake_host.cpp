@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/error.h"
+
 namespace quorvel {
 namespace {
 
@@ -106,7 +108,7 @@ void FakeChannel::BeginLogin(bool) {
 }
 
 void FakeChannel::Record(const std::string& call) {
-  calls_.push_back(name_ + "." + call);
+  record_(name_ + "." + call);
 }
 
 void FakeChannel::Deliver(TSocketPacket& packet, TInterfaceModule* publisher) {
@@ -154,8 +156,13 @@ uint32_t FakeSkinColors::GetColor(const std::string& key, uint32_t fallback) {
 
 FakeChannel& FakeHost::Channel(const std::string& name) {
   std::unique_ptr<FakeChannel>& channel = channels_[name];
-  if (!channel) channel = std::make_unique<FakeChannel>(name, Calls);
+  if (!channel) channel = std::make_unique<FakeChannel>(name, [this](const std::string& call) { Record(call); });
   return *channel;
+}
+
+void FakeHost::Record(const std::string& call) {
+  Calls.push_back(call);
+  if (call == FailOn) throw Error("主程序拒绝了 " + call);
 }
 
 std::vector<std::string> FakeHost::MessagesOf(std::string_view kind) const {
@@ -167,12 +174,12 @@ std::vector<std::string> FakeHost::MessagesOf(std::string_view kind) const {
 }
 
 void FakeHost::RegisterModule(TInterfaceModule& module) {
-  Calls.push_back("RegisterModule " + DescribeModule(module));
+  Record("RegisterModule " + DescribeModule(module));
   Modules.push_back(&module);
 }
 
 void FakeHost::RegisterFormClass(const std::string& name, TFormClass form_class) {
-  Calls.push_back("RegisterFormClass " + name);
+  Record("RegisterFormClass " + name);
   FormClasses[name] = std::move(form_class);
 }
 
@@ -182,7 +189,7 @@ TFormClass FakeHost::FindFormClass(const std::string& name) {
 }
 
 ITCPService* FakeHost::GetTCPService(const std::string& name) {
-  Calls.push_back("GetTCPService " + name);
+  Record("GetTCPService " + name);
   return &Channel(name);
 }
 
@@ -199,7 +206,7 @@ std::string FakeHost::GetString(const std::string& name) {
 }
 
 void FakeHost::SetData(const std::string& name, const TDataInfo& data) {
-  Calls.push_back("SetData " + name);
+  Record("SetData " + name);
   Data[name] = data;
 }
 
@@ -208,37 +215,37 @@ void FakeHost::SetString(const std::string& name, const std::string& value) {
 }
 
 std::filesystem::path FakeHost::GetAppPath() {
-  Calls.push_back("GetAppPath");
+  Record("GetAppPath");
   return AppPath;
 }
 
 TApplication* FakeHost::GetApplication() {
-  Calls.push_back("GetApplication");
+  Record("GetApplication");
   return ApplicationObject;
 }
 
 TScreen* FakeHost::GetScreen() {
-  Calls.push_back("GetScreen");
+  Record("GetScreen");
   return ScreenObject;
 }
 
 ISkinColors* FakeHost::GetSkinColors() {
-  Calls.push_back("GetSkinColors");
+  Record("GetSkinColors");
   return OffersSkinColors ? &SkinColors : nullptr;
 }
 
 IMessageHub* FakeHost::GetMessageHub() {
-  Calls.push_back("GetMessageHub");
+  Record("GetMessageHub");
   return &MessageHub;
 }
 
 IActionListHost* FakeHost::GetActionListHost() {
-  Calls.push_back("GetActionListHost");
+  Record("GetActionListHost");
   return &ActionListHost;
 }
 
 ICredentialStore* FakeHost::GetCredentialStore() {
-  Calls.push_back("GetCredentialStore");
+  Record("GetCredentialStore");
   return OffersCredentials ? &Credentials : nullptr;
 }
 

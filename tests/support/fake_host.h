@@ -41,13 +41,16 @@ class FakeChannel final : public FakeInterface<ITCPService> {
     std::vector<uint16_t> PacketTypes;
   };
 
-  FakeChannel(std::string name, std::vector<std::string>& calls) : name_(std::move(name)), calls_(calls) {}
+  // Every call goes to `record`, with the channel's name in front.
+  FakeChannel(std::string name, std::function<void(const std::string&)> record)
+      : name_(std::move(name)), record_(std::move(record)) {}
 
   // What the module did.
   std::vector<Subscription> Subscriptions;
   std::vector<TInterfaceModule*> Attached;
-  std::vector<std::unique_ptr<TSocketPacket>> SentPackets;  // copies, as they were after the outgoing filter
-  std::vector<std::unique_ptr<TSocketPacket>> Requests;     // copies, as the module handed them over
+  // Copies as they would go on the wire, through every attached BeforeSend; the sender's packet stays as it was.
+  std::vector<std::unique_ptr<TSocketPacket>> SentPackets;
+  std::vector<std::unique_ptr<TSocketPacket>> Requests;  // copies, as the module handed them over
   std::vector<std::pair<TChannelStatus, std::string>> Statuses;
   std::vector<std::unique_ptr<TSocketPacket>> Dispatched;
 
@@ -105,7 +108,7 @@ class FakeChannel final : public FakeInterface<ITCPService> {
   void Deliver(TSocketPacket& packet, TInterfaceModule* publisher);
 
   std::string name_;
-  std::vector<std::string>& calls_;
+  std::function<void(const std::string&)> record_;
   TInterfaceModule* publishing_ = nullptr;
 };
 
@@ -162,6 +165,8 @@ class FakeHost final : public FakeInterface<IModuleHost> {
 
   // Every call that the module made, in order, such as "GetTCPService Trade" or "Trade.AttachModule IPacketSize".
   std::vector<std::string> Calls;
+  // A call that throws an Error in place of answering, as a failing host does; the call is still recorded.
+  std::string FailOn;
   std::vector<Shown> Messages;
   std::vector<std::string> Log;
   std::map<std::string, std::string> Strings;
@@ -231,6 +236,7 @@ class FakeHost final : public FakeInterface<IModuleHost> {
   std::vector<TInterfaceModule*> GetModuleList() override { return Modules; }
 
  private:
+  void Record(const std::string& call);
   void Show(std::string kind, const std::string& text) { Messages.push_back({std::move(kind), text}); }
 
   TApplication own_application_;

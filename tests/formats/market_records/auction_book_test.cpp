@@ -8,11 +8,7 @@
 namespace quorvel {
 namespace {
 
-const std::vector<TestField> kColumns = {
-    {"WAREID", 1, 10}, {"FIRMID", 1, 10}, {"WARENAME", 1, 40}, {"SECTID", 1, 10}, {"NUM", 3},
-    {"OPENPRICE", 6},  {"UD_RANGE", 6},   {"ONCENUM", 3},      {"ATTRIB", 1, 4},  {"HOURSE", 1, 10},
-    {"SDATE", 9},      {"BLOCKID", 1, 4}, {"LISTID", 1, 4},
-};
+const std::vector<TestField> kColumns = WareColumns();
 
 TMemDataSetEx WareTable(const std::vector<TestField>& columns = kColumns) {
   TMemDataSetEx table;
@@ -111,14 +107,14 @@ TEST_F(AuctionBook, WithoutTheTableWaresServeOneRecordAndAreLookedForOncePerText
   Compose(TAuctionKind::kQuote, "W3|4");
   EXPECT_EQ(lookups_, 2) << "a table once found is kept";
   ASSERT_EQ(book_.Wares().size(), 2u);
-  EXPECT_EQ(book_.Wares()[0]->WARENAME, "白银");
-  EXPECT_EQ(book_.Wares()[1]->Spare4, "") << "a ware the table lacks";
+  EXPECT_EQ(book_.Wares()[0].WARENAME, "白银");
+  EXPECT_EQ(book_.Wares()[1].Spare4, "") << "a ware the table lacks";
 }
 
 TEST_F(AuctionBook, AStateBeforeAnySnapshotMakesTheWareFromTheTable) {
   Compose(TAuctionKind::kState, "W2|3|15");
   ASSERT_EQ(book_.Wares().size(), 1u);
-  const TJJWareRecord& ware = *book_.Wares()[0];
+  const TJJWareRecord& ware = book_.Wares()[0];
   EXPECT_EQ(ware.WARENAME, "黄金");
   EXPECT_EQ(ware.SDATE, "2024-02-01");
   EXPECT_EQ(ware.Spare4, "0");
@@ -129,7 +125,7 @@ TEST_F(AuctionBook, AStateBeforeAnySnapshotMakesTheWareFromTheTable) {
   EXPECT_EQ(ware.Kind, "2");
 
   Compose(TAuctionKind::kQuote, "W2|9");
-  EXPECT_EQ(book_.Wares()[0]->StateText, "倒计时") << "a quote carries no state";
+  EXPECT_EQ(book_.Wares()[0].StateText, "倒计时") << "a quote carries no state";
   book_.ClearWares();
   EXPECT_TRUE(book_.Wares().empty());
 }
@@ -141,8 +137,8 @@ TEST_F(AuctionBook, AMissingColumnIsShownAndTheWareKeepsWhatWasRead) {
   Compose(TAuctionKind::kQuote, "W1|1");
   ASSERT_EQ(errors_, (std::vector<std::string>{"竞价品种参数加载失败,原因:字段[SECTID]不存在"}));
   ASSERT_EQ(book_.Wares().size(), 1u);
-  EXPECT_EQ(book_.Wares()[0]->WARENAME, "白银");
-  EXPECT_EQ(book_.Wares()[0]->NUM, "");
+  EXPECT_EQ(book_.Wares()[0].WARENAME, "白银");
+  EXPECT_EQ(book_.Wares()[0].NUM, "");
 }
 
 TEST_F(AuctionBook, PartsGatherUntilTheLastOne) {

@@ -26,6 +26,14 @@ std::string DataBlock(std::string_view name, const std::vector<TestField>& field
   return block;
 }
 
+std::vector<TestField> WareColumns() {
+  return {
+      {"WAREID", 1, 10}, {"FIRMID", 1, 10}, {"WARENAME", 1, 40}, {"SECTID", 1, 10}, {"NUM", 3},
+      {"OPENPRICE", 6},  {"UD_RANGE", 6},   {"ONCENUM", 3},      {"ATTRIB", 1, 4},  {"HOURSE", 1, 10},
+      {"SDATE", 9},      {"BLOCKID", 1, 4}, {"LISTID", 1, 4},
+  };
+}
+
 std::string DatFile(const std::vector<std::string>& blocks) {
   std::string file;
   for (const std::string& block : blocks) {

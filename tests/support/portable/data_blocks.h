@@ -17,6 +17,9 @@ struct TestField {
 // One block: the name, the head with the counts given (or those of the lists), the descriptors, the values.
 std::string DataBlock(std::string_view name, const std::vector<TestField>& fields,
                       const std::vector<std::vector<std::string>>& rows, int record_count = -1);
+// The columns of the auction's ware table "TB_JJ_WARE", the ware id first.
+std::vector<TestField> WareColumns();
+
 // The blocks, each after its length.
 std::string DatFile(const std::vector<std::string>& blocks);
 
