@@ -104,7 +104,7 @@ void TSystem_News::Dispatch(TMessage& message) {
 void TSystem_News::LoadNewsConfig() {
   const IniFile config = ConfigFile(*context_.Host);
   std::string root = config.ReadString("NEWS", "RootNode");
-  TDataResourceManager data;
+  TDataResourceManager data(WriteDebugText);
   data.LoadFromDir(context_.Host->GetDataPath());
   if (const TMemDataSetEx* table = data.FindDataSet("TB_WH_COMDBCONFIG"); table && table->IsOpen()) {
     const auto id = table->FieldIndex("CFGID");
