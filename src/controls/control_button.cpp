@@ -48,11 +48,7 @@ void TW7ControlButton::SetNumGlyphs(int count) {
 }
 
 void TW7ControlButton::GlyphChanged() {
-  const int width = glyph_.Width(), height = glyph_.Height();
-  if (height > 0 && width > 0 && width % height == 0) {
-    const int cells = width / height;
-    num_glyphs_ = cells < 5 ? cells : 1;
-  }
+  num_glyphs_ = GlyphCellCount(glyph_, num_glyphs_);
   Invalidate();
 }
 
@@ -159,16 +155,7 @@ void TW7ControlButton::Paint() {
 }
 
 void TW7ControlButton::DrawGlyph(const TRect& rect) {
-  const int width = rect.Width(), height = rect.Height();
-  if (width <= 0 || height <= 0) return;
-  TBitmap surface(width, height);
-  BitBlt(surface.Canvas().Handle(), 0, 0, width, height, Canvas().Handle(), rect.Left, rect.Top, SRCCOPY);
-  const TSize size = GetGlyphSize();
-  const int cell = num_glyphs_ < 2 || Enabled() ? 0 : 1;
-  const TColor transparent = static_cast<TColor>(glyph_.Canvas().Pixel(0, glyph_.Height() - 1));
-  StretchDrawTransparent(surface.Canvas(), glyph_, {0, 0, width, height}, transparent,
-                         Bounds(cell * size.Width, 0, size.Width, size.Height));
-  BitBlt(Canvas().Handle(), rect.Left, rect.Top, width, height, surface.Canvas().Handle(), 0, 0, SRCCOPY);
+  DrawGlyphCell(Canvas(), glyph_, rect, num_glyphs_ < 2 || Enabled() ? 0 : 1, GetGlyphSize());
 }
 
 void TW7ControlButton::DrawArrowFace(TRect rect) {
