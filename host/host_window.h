@@ -1,0 +1,43 @@
+// What the stand-in host shows of itself: a main window that holds the wait text, and plain system message boxes.
+// Markup tags are left out of what is shown. Under `unattended` no box is shown at all.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/unique_handle.h"
+
+namespace quorvel {
+
+// The text without its caption markup; <BR> becomes a line break.
+std::string PlainText(std::string_view markup);
+
+class HostWindow {
+ public:
+  // `on_close` runs when the user closes the window, before it goes.
+  HostWindow(std::string title, bool unattended, std::function<void()> on_close);
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+  ~HostWindow();
+
+  HWND Handle() const { return window_.Get(); }
+  void Show();
+  void SetWaitText(std::string_view markup);
+
+  // Returns when the user has closed it.
+  void ShowMessageBox(std::string_view markup, bool error) const;
+  // Returns at once; the box stays until the user closes it.
+  void ShowNoticeBox(std::string_view markup) const;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT number, WPARAM wparam, LPARAM lparam);
+
+  std::wstring title_;
+  bool unattended_;
+  std::function<void()> on_close_;
+  UniqueWindow window_;
+  HWND wait_text_ = nullptr;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,84 @@
+// One TCP connection of a channel. A thread of its own connects, reads and cuts the stream into packets; what it
+// learns goes into an inbox that the user-interface thread empties, so that every module call happens there.
+// Sending happens on the caller's thread. It keeps a socket of its own rather than a TcpSocket, whose waits share
+// one event and so cannot read on one thread while another sends.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/unique_handle.h"
+
+namespace quorvel {
+
+struct ConnectionEvent {
+  enum class Kind { kConnected, kConnectFailed, kTimedOut, kPacket, kClosed };
+  uint32_t Connection = 0;
+  Kind What = Kind::kConnected;
+  // The packet, header and body, or the reason of a failure.
+  std::string Data;
+};
+
+// Posts `message` to `window` for each event pushed, and hands the events out in order.
+class ConnectionInbox {
+ public:
+  ConnectionInbox(HWND window, UINT message) : window_(window), message_(message) {}
+
+  void Push(ConnectionEvent event);
+  std::optional<ConnectionEvent> Pop();
+
+ private:
+  HWND window_;
+  UINT message_;
+  std::mutex mutex_;
+  std::deque<ConnectionEvent> events_;
+};
+
+class TcpConnection {
+ public:
+  // Starts connecting at once; `timeout_ms` bounds the connect.
+  TcpConnection(uint32_t id, std::string host, uint16_t port, uint32_t timeout_ms, size_t header_size,
+                std::shared_ptr<ConnectionInbox> inbox);
+  TcpConnection(const TcpConnection&) = delete;
+  TcpConnection& operator=(const TcpConnection&) = delete;
+  // Closed on return; events that are still in the inbox keep this connection's number.
+  ~TcpConnection();
+
+  uint32_t Id() const { return id_; }
+  // Only after kConnected. Throws an Error when the bytes cannot all be sent within the time-out.
+  void Send(std::string_view bytes);
+
+ private:
+  void Run() noexcept;
+  void Connect();
+  void Receive();
+  void Push(ConnectionEvent::Kind what, std::string data = {});
+
+  uint32_t id_;
+  std::string host_;
+  uint16_t port_;
+  uint32_t timeout_ms_;
+  size_t header_size_;
+  std::shared_ptr<ConnectionInbox> inbox_;
+  SOCKET socket_ = INVALID_SOCKET;
+  UniqueKernelHandle stop_;
+  UniqueKernelHandle network_;
+  std::thread thread_;
+};
+
+// Winsock, for the life of the program.
+class WinsockSession {
+ public:
+  WinsockSession();
+  WinsockSession(const WinsockSession&) = delete;
+  WinsockSession& operator=(const WinsockSession&) = delete;
+  ~WinsockSession();
+};
+
+}  // namespace quorvel

@@ -1,0 +1,134 @@
+#include "connections/market/market_jj.h"
+
+#include <mutex>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "formats/packet_types.h"
+#include "platform/system_error.h"
+
+namespace quorvel {
+namespace {
+
+// Where the firm id stands in the trade login's result.
+constexpr size_t kLoginRetFirmId = 48;
+constexpr size_t kLoginRetFirmIdSize = 16;
+
+}  // namespace
+
+TMarket_JJ::TMarket_JJ(TModuleContext& context) : TMarket_Base(context), data_manager_(WriteDebugText) {}
+
+void TMarket_JJ::ClearA() {
+  TMarket_Base::ClearA();
+  const std::scoped_lock lock(cache_a_lock_);
+  book_.ClearWares();
+}
+
+void TMarket_JJ::OnCommand(TMessage& message) {
+  if (message.Msg == HM_JJ_REQUEST) Subscribe();
+}
+
+void TMarket_JJ::OnRequest(IInterface*, uint16_t packet_type) {
+  if (packet_type == PT_JJ_WARE) {
+    PublishSnapshot();
+  } else if (packet_type == PT_JJ_EXTRA) {
+    const std::scoped_lock lock(extra_lock_);
+    PublishText(PT_JJ_EXTRA, book_.ExtraListText());
+  } else if (packet_type == PT_JJ_WARE_FLAG) {
+    const std::scoped_lock lock(flag_lock_);
+    PublishText(PT_JJ_WARE_FLAG, book_.FlagListText());
+  }
+}
+
+void TMarket_JJ::HandlePacket(TSocketPacket& packet) {
+  const uint16_t packet_type = packet.GetPacketType();
+  if (packet_type < PT_JJ_WARE || packet_type > PT_JJ_WARE_FLAG) {
+    Publish(packet);
+    return;
+  }
+  const auto kind = static_cast<TAuctionKind>(packet_type - PT_JJ_WARE);
+  const bool last = packet.PartFlag() == kLastPart;
+  if (last && kind == TAuctionKind::kWare) ClearA();
+  const std::optional<std::string> text = book_.AddPart(kind, packet.GetBodyText(), last);
+  if (text) {
+    switch (kind) {
+      case TAuctionKind::kExtra: {
+        const std::scoped_lock lock(extra_lock_);
+        book_.UpdateExtras(*text);
+        break;
+      }
+      case TAuctionKind::kFlag: {
+        {
+          const std::scoped_lock lock(flag_lock_);
+          book_.UpdateFlags(*text);
+        }
+        PublishSnapshot();
+        break;
+      }
+      default: {
+        const TComposeContext context = ComposeContext();
+        std::string composed;
+        {
+          const std::scoped_lock lock(cache_a_lock_);
+          composed = book_.Compose(kind, *text, context);
+        }
+        if (!composed.empty()) packet.SetBodyText(composed);
+        break;
+      }
+    }
+  }
+  // Every part goes on, composed or as it came.
+  Publish(packet);
+}
+
+TComposeContext TMarket_JJ::ComposeContext() {
+  TComposeContext context;
+  context.MarketFlag = Host().GetSystemParams().MarketFlag != 0;
+  context.OwnFirmId = OwnFirmId();
+  context.FindWareTable = [this]() -> const TMemDataSetEx* {
+    data_manager_.LoadFromDir(Host().GetDataPath());
+    return data_manager_.FindDataSet(kWareTableName);
+  };
+  context.ShowError = [this](std::string_view text) { ShowHostError(Host(), std::string(text)); };
+  return context;
+}
+
+std::string TMarket_JJ::OwnFirmId() {
+  if (!IsBlankText(own_firm_id_)) return own_firm_id_;
+  TDataInfo data;
+  if (Host().GetData(std::string(host_data::kLoginRet), data) && data.HasPointer()) {
+    const auto* login_ret = static_cast<const char*>(data.PtrValue);
+    own_firm_id_ = Trim(std::string_view(login_ret + kLoginRetFirmId, kLoginRetFirmIdSize));
+  }
+  return own_firm_id_;
+}
+
+void TMarket_JJ::PublishSnapshot() {
+  const TComposeContext context = ComposeContext();
+  std::unique_ptr<TSocketPacket> packet = NewPacket(PT_JJ_WARE);
+  const std::scoped_lock lock(cache_a_lock_);
+  packet->SetBodyText(book_.Snapshot(context));
+  Publish(*packet);
+}
+
+void TMarket_JJ::PublishText(uint16_t packet_type, const std::string& text) {
+  if (text.empty()) return;
+  std::unique_ptr<TSocketPacket> packet = NewPacket(packet_type);
+  packet->SetBodyText(text);
+  Publish(*packet);
+}
+
+std::unique_ptr<TSocketPacket> TMarket_JJ::NewPacket(uint16_t packet_type) {
+  std::unique_ptr<TSocketPacket> packet = Channel().NewPacket(0);
+  if (!packet) throw Error("行情通道无法创建数据包");
+  packet->SetPacketType(packet_type);
+  return packet;
+}
+
+void TMarket_JJ::Subscribe() {
+  std::unique_ptr<TSocketPacket> packet = NewPacket(PT_MARKET_SUBSCRIBE);
+  packet->SetBodyText(kAuctionSubscription);
+  Channel().SendPacket(*packet);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,269 @@
+#include "formats/auction_book.h"
+
+#include <exception>
+#include <memory>
+
+#include "base/date_time.h"
+#include "base/error.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "formats/market_record.h"
+
+namespace quorvel {
+namespace {
+
+using WareField = std::string TJJWareRecord::*;
+
+// The columns of the ware table, in the order they are read.
+constexpr std::pair<std::string_view, WareField> kTableColumns[] = {
+    {"FIRMID", &TJJWareRecord::FIRMID},       {"WARENAME", &TJJWareRecord::WARENAME},
+    {"SECTID", &TJJWareRecord::SECTID},       {"NUM", &TJJWareRecord::NUM},
+    {"OPENPRICE", &TJJWareRecord::OPENPRICE}, {"UD_RANGE", &TJJWareRecord::UD_RANGE},
+    {"ONCENUM", &TJJWareRecord::ONCENUM},     {"ATTRIB", &TJJWareRecord::ATTRIB},
+    {"HOURSE", &TJJWareRecord::HOURSE},       {"SDATE", &TJJWareRecord::SDATE},
+    {"BLOCKID", &TJJWareRecord::BLOCKID},     {"LISTID", &TJJWareRecord::LISTID},
+};
+
+constexpr WareField kQuotes[] = {&TJJWareRecord::Quote1, &TJJWareRecord::Quote2, &TJJWareRecord::Quote3,
+                                 &TJJWareRecord::Quote4, &TJJWareRecord::Quote5, &TJJWareRecord::Quote6};
+
+// The state codes by their first character, from '1'.
+constexpr std::string_view kStateTexts[] = {"未开市", "第一倒计时", "倒计时",   "竞价中",  "暂停",
+                                            "",       "未交易",     "申报撮合", "申报阶段"};
+
+std::string StateTextOf(const TJJWareRecord& ware, std::string_view code) {
+  const char first = code.front();
+  if (first == '6') return ParseDecimal(ware.Quote2).value_or(0) == 0 ? "已流标" : "已结束";
+  if (first >= '1' && first <= '9') return std::string(kStateTexts[first - '1']);
+  return FormatText("未知[%s]", {code});
+}
+
+std::string OwnFirmMarks(const TJJWareRecord& ware, std::string_view own_firm_id) {
+  if (IsBlankText(own_firm_id)) return {};
+  std::string marks = SameText(ware.Quote6, own_firm_id) ? "*" : "";
+  if (SameText(ware.FIRMID, own_firm_id)) marks.insert(0, "△");
+  return marks;
+}
+
+std::string TrimmedField(std::string_view record, int index) {
+  return Trim(GetRecordField(record, index));
+}
+
+// Finds the entry of a key in a list with its index, or appends a new one.
+template <typename Entry>
+Entry& FindOrAppend(TPointerList<Entry>& list, std::unordered_map<std::string, Entry*>& index, std::string_view key,
+                    std::string Entry::*key_field) {
+  auto [slot, added] = index.try_emplace(std::string(key), nullptr);
+  if (added) {
+    list.push_back(std::make_unique<Entry>());
+    slot->second = list.back().get();
+    slot->second->*key_field = key;
+  }
+  return *slot->second;
+}
+
+}  // namespace
+
+// One composition: it looks for the ware table once at most, and knows how the marks and captions are written.
+class TAuctionBook::Composer {
+ public:
+  Composer(TAuctionBook& book, const TComposeContext& context) : book_(book), context_(context) {}
+
+  TJJWareRecord& FindOrCreate(std::string_view key, std::optional<TJJWareRecord>& passing) {
+    if (const auto found = book_.ware_index_.find(std::string(key)); found != book_.ware_index_.end()) {
+      return book_.wares_[found->second];
+    }
+    TJJWareRecord ware;
+    ware.WAREID = key;
+    if (!book_.ware_table_ && !looked_for_table_ && context_.FindWareTable) {
+      looked_for_table_ = true;
+      book_.ware_table_ = context_.FindWareTable();
+    }
+    // Without the table a ware is not kept: it serves this record alone, and the next one starts afresh.
+    if (!book_.ware_table_) return passing.emplace(std::move(ware));
+    FillFromTable(ware);
+    book_.ware_index_.emplace(ware.WAREID, book_.wares_.size());
+    return book_.wares_.emplace_back(std::move(ware));
+  }
+
+  void Append(std::string& out, const TJJWareRecord& ware) {
+    const TJJFlagEntry& flag = book_.FlagOf(ware.WAREID);
+    const std::string marks = OwnFirmMarks(ware, context_.OwnFirmId);
+    const std::string duration = FormatDurationText(std::string_view(ware.Countdown));
+    const std::string_view values[] = {
+        ware.WAREID,
+        marks,
+        ware.WARENAME,
+        ware.SECTID,
+        ware.NUM,
+        ware.OPENPRICE,
+        ware.Quote1,
+        ware.Quote2,
+        ware.Quote3,
+        ware.Quote4,
+        ware.Quote5,
+        ware.UD_RANGE,
+        ware.ONCENUM,
+        ware.StateText,
+        duration,
+        ware.ATTRIB,
+        context_.MarketFlag ? "0" : "【详细】",
+        ware.Quote6,
+        ware.HOURSE,
+        ware.SDATE,
+        ware.BLOCKID,
+        ware.Spare1,
+        ware.Spare2,
+        ware.Spare3,
+        ware.Spare4,
+        ware.Spare6,
+        ware.Spare5,
+        ware.Countdown,
+        ware.StateCode,
+        ware.Kind,
+        flag.Flag,
+        flag.Field2,
+        ware.LISTID,
+        ware.FIRMID,
+    };
+    out.append("||");
+    for (const std::string_view value : values) out.append(value).push_back('|');
+    out.push_back(kRecordEnd);
+  }
+
+ private:
+  void FillFromTable(TJJWareRecord& ware) {
+    const TMemDataSetEx& table = *book_.ware_table_;
+    const auto column = [&](std::string_view name) {
+      const std::optional<size_t> index = table.FieldIndex(name);
+      if (!index) throw Error(FormatText("字段[%s]不存在", {name}));
+      return *index;
+    };
+    try {
+      const std::optional<size_t> row = table.FindRow(column("WAREID"), ware.WAREID);
+      if (!row) return;
+      for (const auto& [name, field] : kTableColumns) ware.*field = table.Text(*row, column(name));
+      ware.Quote6.clear();
+      ware.Spare2.clear();
+      ware.Spare3.clear();
+      ware.Spare4 = "0";
+    } catch (const std::exception& error) {
+      if (context_.ShowError) context_.ShowError(FormatText("竞价品种参数加载失败,原因:%s", {error.what()}));
+    }
+  }
+
+  TAuctionBook& book_;
+  const TComposeContext& context_;
+  bool looked_for_table_ = false;
+};
+
+std::optional<std::string> TAuctionBook::AddPart(TAuctionKind kind, std::string_view body, bool last) {
+  std::string& parts = parts_[static_cast<size_t>(kind)];
+  parts.append(TrimView(body));
+  if (!last) {
+    parts.push_back(kRecordEnd);
+    return std::nullopt;
+  }
+  std::string whole = std::move(parts);
+  parts.clear();
+  return whole;
+}
+
+std::string TAuctionBook::Compose(TAuctionKind kind, std::string_view text, const TComposeContext& context) {
+  std::string out;
+  const std::vector<std::string_view> records = SplitRecords(text);
+  // A composed record is about twice as long as its input, with the ware's parameters.
+  out.reserve(text.size() * 2 + records.size() * 64);
+  if (kind == TAuctionKind::kWare) {
+    wares_.reserve(wares_.size() + records.size());
+    ware_index_.reserve(ware_index_.size() + records.size());
+  }
+  Composer composer(*this, context);
+  for (const std::string_view record : records) {
+    std::optional<TJJWareRecord> passing;
+    TJJWareRecord& ware = composer.FindOrCreate(GetRecordField(record, 0), passing);
+    std::string_view state;
+    if (kind == TAuctionKind::kState) {
+      ware.Countdown = GetRecordField(record, 2);
+      state = GetRecordField(record, 1);
+      ware.StateCode = state;
+      ware.Kind = "2";
+    } else {
+      for (int i = 0; i < 6; ++i) ware.*kQuotes[i] = GetRecordField(record, i + 1);
+      if (kind == TAuctionKind::kWare) {
+        state = GetRecordField(record, 7);
+        ware.Countdown = GetRecordField(record, 8);
+      }
+      ware.Kind = kind == TAuctionKind::kWare ? "0" : "1";
+    }
+    if (!state.empty()) ware.StateText = StateTextOf(ware, state);
+    composer.Append(out, ware);
+  }
+  return out;
+}
+
+std::string TAuctionBook::Snapshot(const TComposeContext& context) {
+  std::string out;
+  Composer composer(*this, context);
+  for (const TJJWareRecord& ware : wares_) {
+    if (!SameText(FlagOf(ware.WAREID).Flag, "H")) composer.Append(out, ware);
+  }
+  return out;
+}
+
+void TAuctionBook::ClearWares() {
+  ware_index_.clear();
+  wares_.clear();
+}
+
+TJJFlagEntry& TAuctionBook::FlagOf(std::string_view ware_id) {
+  return FindOrAppend(flags_, flag_index_, ware_id, &TJJFlagEntry::WareID);
+}
+
+void TAuctionBook::UpdateExtras(std::string_view text) {
+  for (const std::string_view record : SplitRecords(text)) {
+    TJJExtraEntry& entry = FindOrAppend(extras_, extra_index_, GetRecordField(record, 0), &TJJExtraEntry::Key);
+    entry.Field1 = UpperCase(TrimmedField(record, 1));
+    entry.Field2 = TrimmedField(record, 2);
+    entry.Field3 = TrimmedField(record, 3);
+    entry.Field4 = TrimmedField(record, 4);
+    entry.Field5 = TrimmedField(record, 5);
+    entry.Field6 = TrimmedField(record, 6);
+  }
+}
+
+void TAuctionBook::UpdateFlags(std::string_view text) {
+  for (const std::string_view record : SplitRecords(text)) {
+    TJJFlagEntry& entry = FlagOf(GetRecordField(record, 0));
+    entry.Field1 = TrimmedField(record, 1);
+    entry.Field2 = TrimmedField(record, 2);
+    entry.Flag = UpperCase(TrimmedField(record, 3));
+  }
+}
+
+namespace {
+
+std::string ListRecord(std::initializer_list<std::string_view> values) {
+  std::string record = "|";
+  for (const std::string_view value : values) record.append(value).push_back('|');
+  record.push_back(kRecordEnd);
+  return record;
+}
+
+}  // namespace
+
+std::string TAuctionBook::ExtraListText() const {
+  std::string text;
+  for (const auto& e : extras_) {
+    text += ListRecord({e->Key, e->Field1, e->Field2, e->Field3, e->Field4, e->Field5, e->Field6});
+  }
+  return text;
+}
+
+std::string TAuctionBook::FlagListText() const {
+  std::string text;
+  for (const auto& f : flags_) text += ListRecord({f->WareID, f->Field1, f->Field2, f->Flag});
+  return text;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,126 @@
+// The auction book: one record for each auctioned ware, enriched with the ware's parameters from the table
+// "TB_JJ_WARE", and two keyed lists beside it. It composes the records that the other modules of the host read by
+// position, so every byte of them counts.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/pointer_list.h"
+#include "formats/block_table.h"
+
+namespace quorvel {
+
+inline constexpr std::string_view kWareTableName = "TB_JJ_WARE";
+// The auction subscription: every auction packet type.
+inline constexpr std::string_view kAuctionSubscription = "Kind=1\x01PIDList=6600,6601,6602,6603,6604";
+
+struct TJJWareRecord {
+  std::string FIRMID;  // The firm that offers the ware.
+  std::string WAREID;
+  std::string WARENAME;
+  std::string SECTID;
+  std::string NUM;
+  std::string OPENPRICE;
+  std::string Quote1;
+  std::string Quote2;
+  std::string Quote3;
+  std::string Quote4;
+  std::string Quote5;
+  std::string UD_RANGE;
+  std::string ONCENUM;
+  std::string StateText;
+  std::string StateCode;
+  std::string Countdown;  // Seconds.
+  std::string ATTRIB;
+  std::string Quote6;  // A firm id.
+  std::string HOURSE;
+  std::string SDATE;
+  std::string BLOCKID;
+  std::string Spare1;
+  std::string Spare2;
+  std::string Spare3;
+  std::string Spare4;
+  std::string Spare5;
+  std::string Spare6;
+  std::string Kind;  // "0", "1" or "2": which record type updated the ware last.
+  std::string LISTID;
+};
+
+struct TJJExtraEntry {
+  std::string Key;
+  std::string Field1;
+  std::string Field2;
+  std::string Field3 = "0";
+  std::string Field4;
+  std::string Field5;
+  std::string Field6 = "0";
+};
+
+struct TJJFlagEntry {
+  std::string WareID;
+  std::string Field1;
+  std::string Field2 = "0";
+  std::string Flag = "N";  // "H" in any letter case hides the ware from the snapshot.
+};
+
+// The record types of the auction data, in the order of their packet types.
+enum class TAuctionKind { kWare, kQuote, kState, kExtra, kFlag };
+inline constexpr size_t kAuctionKinds = 5;
+
+// What a composition needs from outside.
+struct TComposeContext {
+  // Writes "0" in place of the "details" caption.
+  bool MarketFlag = false;
+  // The trader's own firm; a blank one marks nothing.
+  std::string OwnFirmId;
+  // Looks for the ware table, while the book has none: at most once for each composed text.
+  std::function<const TMemDataSetEx*()> FindWareTable;
+  // Told when the ware table cannot be read.
+  std::function<void(std::string_view)> ShowError;
+};
+
+// Not locked: its owner keeps the wares, the extras and the flags each under a lock of its own.
+class TAuctionBook {
+ public:
+  // Gathers the parts of a packet: nothing until its last part, which gives the whole text.
+  std::optional<std::string> AddPart(TAuctionKind kind, std::string_view body, bool last);
+
+  // Updates the wares from the records of a ware snapshot, quote or state text and gives their composed records.
+  std::string Compose(TAuctionKind kind, std::string_view text, const TComposeContext& context);
+  // The composed record of every ware that is not hidden.
+  std::string Snapshot(const TComposeContext& context);
+  void ClearWares();
+
+  void UpdateExtras(std::string_view text);
+  void UpdateFlags(std::string_view text);
+  std::string ExtraListText() const;
+  std::string FlagListText() const;
+
+  const std::vector<TJJWareRecord>& Wares() const { return wares_; }
+  const TPointerList<TJJExtraEntry>& Extras() const { return extras_; }
+  const TPointerList<TJJFlagEntry>& Flags() const { return flags_; }
+  const TMemDataSetEx* WareTable() const { return ware_table_; }
+
+ private:
+  class Composer;
+
+  TJJFlagEntry& FlagOf(std::string_view ware_id);
+
+  std::array<std::string, kAuctionKinds> parts_;
+  // Side by side, so that walking them stays quick however many there are.
+  std::vector<TJJWareRecord> wares_;
+  std::unordered_map<std::string, size_t> ware_index_;
+  TPointerList<TJJExtraEntry> extras_;
+  std::unordered_map<std::string, TJJExtraEntry*> extra_index_;
+  TPointerList<TJJFlagEntry> flags_;
+  std::unordered_map<std::string, TJJFlagEntry*> flag_index_;
+  const TMemDataSetEx* ware_table_ = nullptr;
+};
+
+}  // namespace quorvel

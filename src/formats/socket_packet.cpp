@@ -1,0 +1,203 @@
+#include "formats/socket_packet.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+
+#include "base/error.h"
+#include "base/text.h"
+
+namespace quorvel {
+namespace {
+
+constexpr size_t kHeader = packet_header::kSize;
+
+constinit std::atomic<int32_t> packet_counter = 0;
+
+uint32_t TickCount() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+}  // namespace
+
+TSocketPacket::TSocketPacket(size_t body_size, uint16_t packet_type) : serial_(++packet_counter) {
+  Init(body_size, packet_type);
+}
+
+void TSocketPacket::Init(size_t body_size, uint16_t packet_type) {
+  Touch();
+  flag_ = 0;
+  buffer_.assign(kHeader + body_size, '\0');
+  StoreBodyLength();
+  SetPacketType(packet_type);
+  SetResultCode(kResultOK);
+  SetPartFlag(kLastPart);
+  SetCompressed(false);
+  position_ = kHeader;
+}
+
+size_t TSocketPacket::Read(void* destination, size_t count) {
+  Touch();
+  count = std::min(count, buffer_.size() - position_);
+  if (count > 0) std::memcpy(destination, buffer_.data() + position_, count);
+  position_ += count;
+  return count;
+}
+
+size_t TSocketPacket::Write(const void* source, size_t count) {
+  if (count == 0) return 0;
+  if (position_ + count > buffer_.size()) buffer_.resize(position_ + count, '\0');
+  std::memcpy(buffer_.data() + position_, source, count);
+  position_ += count;
+  StoreBodyLength();
+  return count;
+}
+
+int64_t TSocketPacket::Seek(int64_t offset, int origin) {
+  Touch();
+  int64_t target = 0;
+  switch (origin) {
+    case kFromBeginning:
+      target = offset + static_cast<int64_t>(kHeader);
+      break;
+    case kFromCurrent:
+      target = offset + static_cast<int64_t>(position_);
+      break;
+    case kFromEnd:
+      target = offset + static_cast<int64_t>(buffer_.size());
+      break;
+    default:
+      break;
+  }
+  if (target < static_cast<int64_t>(kHeader) || target > static_cast<int64_t>(buffer_.size())) {
+    throw Error(FormatText("Stream seek out of bounds (%s)", {std::to_string(target - static_cast<int64_t>(kHeader))}));
+  }
+  position_ = static_cast<size_t>(target);
+  return Position();
+}
+
+void TSocketPacket::SetSize(size_t body_size) {
+  Touch();
+  // Zeroing what is added keeps old memory off the wire.
+  buffer_.resize(kHeader + body_size, '\0');
+  StoreBodyLength();
+  position_ = kHeader;
+}
+
+std::span<char> TSocketPacket::Header() {
+  Touch();
+  return {buffer_.data(), kHeader};
+}
+
+std::span<const char> TSocketPacket::Header() const {
+  Touch();
+  return {buffer_.data(), kHeader};
+}
+
+std::span<char> TSocketPacket::Body() {
+  Touch();
+  return std::span<char>(buffer_).subspan(kHeader);
+}
+
+std::string_view TSocketPacket::BodyView() const {
+  Touch();
+  return std::string_view(buffer_).substr(kHeader);
+}
+
+std::string_view TSocketPacket::Bytes() const {
+  Touch();
+  return buffer_;
+}
+
+size_t TSocketPacket::TotalSize() const {
+  Touch();
+  return buffer_.size();
+}
+
+size_t TSocketPacket::BodySize() const {
+  Touch();
+  return buffer_.size() - kHeader;
+}
+
+std::string TSocketPacket::GetBodyText() {
+  Touch();
+  position_ = buffer_.size();
+  return std::string(BodyView());
+}
+
+void TSocketPacket::SetBodyText(std::string_view text) {
+  SetSize(text.size());
+  Write(text);
+}
+
+void TSocketPacket::Assign(const TSocketPacket& source) {
+  if (&source == this) return;
+  header_size_ = source.header_size_;
+  Init(source.BodySize(), source.GetPacketType());
+  last_access_ = source.last_access_;
+  flag_ = source.flag_;
+  buffer_ = source.buffer_;
+}
+
+uint16_t TSocketPacket::GetPacketType() const {
+  Touch();
+  const auto high = static_cast<unsigned char>(buffer_[packet_header::kPacketType]);
+  const auto low = static_cast<unsigned char>(buffer_[packet_header::kPacketType + 1]);
+  return static_cast<uint16_t>(high * 256 + low);
+}
+
+void TSocketPacket::SetPacketType(uint16_t packet_type) {
+  Touch();
+  buffer_[packet_header::kPacketType] = static_cast<char>(packet_type >> 8);
+  buffer_[packet_header::kPacketType + 1] = static_cast<char>(packet_type & 0xFF);
+}
+
+uint16_t TSocketPacket::BodyLength() const {
+  return static_cast<uint16_t>(static_cast<unsigned char>(buffer_[packet_header::kBodyLength]) |
+                               static_cast<unsigned char>(buffer_[packet_header::kBodyLength + 1]) << 8);
+}
+
+std::string_view TSocketPacket::ResultCode() const {
+  return std::string_view(buffer_).substr(packet_header::kResultCode, packet_header::kResultCodeSize);
+}
+
+void TSocketPacket::SetResultCode(std::string_view code) {
+  const std::span<char> field = Header().subspan(packet_header::kResultCode, packet_header::kResultCodeSize);
+  std::ranges::fill(field, '\0');
+  CopyToField(code, field);
+}
+
+bool TSocketPacket::IsResultOK() const {
+  Touch();
+  return ResultCode() == kResultOK;
+}
+
+void TSocketPacket::SetHeaderText(std::string_view text) {
+  const std::span<char> field = Header().subspan(packet_header::kText, packet_header::kTextSize);
+  std::ranges::fill(field, '\0');
+  CopyToField(text, field);
+}
+
+bool TSocketPacket::IsCompressed() const {
+  Touch();
+  return buffer_[packet_header::kCompressFlag] == '1';
+}
+
+void TSocketPacket::SetSubCode(uint8_t code) {
+  Touch();
+  buffer_[packet_header::kSubCode] = static_cast<char>(code);
+}
+
+void TSocketPacket::Touch() const {
+  last_access_ = TickCount();
+}
+
+void TSocketPacket::StoreBodyLength() {
+  const size_t length = buffer_.size() - kHeader;
+  buffer_[packet_header::kBodyLength] = static_cast<char>(length & 0xFF);
+  buffer_[packet_header::kBodyLength + 1] = static_cast<char>((length >> 8) & 0xFF);
+}
+
+}  // namespace quorvel

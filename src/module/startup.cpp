@@ -1,0 +1,127 @@
+#include "module/startup.h"
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "base/error.h"
+#include "connections/market/market_common.h"
+#include "connections/market/market_jj.h"
+#include "connections/market/market_packet_filter.h"
+#include "connections/trade/trade_login.h"
+#include "connections/trade/trade_login_off.h"
+#include "connections/trade/trade_packet_filter.h"
+#include "core/login_manage.h"
+#include "core/module_context.h"
+#include "core/packet_size.h"
+#include "formats/packet_types.h"
+#include "platform/this_module.h"
+#include "toolkit/application.h"
+#include "toolkit/screen.h"
+
+namespace quorvel {
+namespace {
+
+// The module objects of one start-up, made once the context is complete, in the order of their members: trade, the
+// login manager, market, files and news. Each may take the context in its member initialiser.
+struct TModuleObjects {
+  explicit TModuleObjects(TModuleContext& context) : Context(context) {}
+
+  TModuleContext& Context;
+  TTrade_PacketSize TradePacketSize;
+  TTrade_Login TradeLogin{Context};
+  TTrade_LoginOff TradeLoginOff{Context};
+  TTrade_OnLine TradeOnLine;
+  TTrade_PacketFilter TradePacketFilter{*Context.Host, Context.Settings.PacketKey};
+  TLoginManage LoginManage{Context};
+  TMarket_PacketSize MarketPacketSize;
+  TMarket_OnLine MarketOnLine;
+  TMarket_PacketFilter MarketPacketFilter;
+  TMarket_Common MarketCommon{Context};
+  TMarket_JJ MarketJJ{Context};
+  TFTP_PacketSize FtpPacketSize;
+};
+
+struct TModuleInstance {
+  TModuleContext Context;
+  std::unique_ptr<TModuleObjects> Objects;
+};
+
+std::vector<std::unique_ptr<TModuleInstance>>& Instances() {
+  static std::vector<std::unique_ptr<TModuleInstance>> instances;
+  return instances;
+}
+
+TApplication* own_application = nullptr;
+TScreen* own_screen = nullptr;
+
+void AttachAll(ITCPService& channel, std::initializer_list<TInterfaceModule*> modules) {
+  for (TInterfaceModule* module : modules) channel.AttachModule(*module);
+}
+
+void ConnectToHost(IModuleHost& host, TModuleContext& context) {
+  if (TApplication* application = host.GetApplication()) SetApplication(*application);
+  if (TScreen* screen = host.GetScreen()) SetScreen(*screen);
+  context.Host = &host;
+  context.Texts.Load(host.GetAppPath());
+  context.Settings = TModuleSettings::Load(GetModuleIniPath());
+  // Dates are always "YYYY-MM-DD" and times "HH:MM:SS" here (base/date_time.h), whatever the system's locale.
+
+  context.SkinColors = host.GetSkinColors();
+  context.MessageHub = host.GetMessageHub();
+  context.ActionListHost = host.GetActionListHost();
+  context.TradeChannel = host.GetTCPService(std::string(channel_name::kTrade));
+  context.MarketChannel = host.GetTCPService(std::string(channel_name::kMarket));
+  context.ReportChannel = host.GetTCPService(std::string(channel_name::kReport));
+  context.WareParamChannel = host.GetTCPService(std::string(channel_name::kWareParam));
+  if (!context.TradeChannel || !context.MarketChannel || !context.ReportChannel || !context.WareParamChannel) {
+    throw Error("主程序缺少通讯通道");
+  }
+}
+
+}  // namespace
+
+void StartModule(IModuleHost& host) {
+  TModuleInstance& instance = *Instances().emplace_back(std::make_unique<TModuleInstance>());
+  TModuleContext& context = instance.Context;
+  ConnectToHost(host, context);
+  instance.Objects = std::make_unique<TModuleObjects>(context);
+  TModuleObjects& m = *instance.Objects;
+
+  // The windows of the objects that handle host codes are made here, so that this thread handles those codes. Then
+  // the objects are registered with the host, which lists them in that order: the login sequence follows it.
+
+  context.MessageHub->RegisterWindow(m.TradeLogin.GetHandle(), {HM_LOGIN_DONE, HM_LOGOFF});
+  context.MessageHub->RegisterWindow(m.MarketJJ.GetHandle(), {HM_JJ_REQUEST});
+  host.RegisterModule(m.LoginManage);
+  host.RegisterModule(m.TradeLogin);
+  host.RegisterModule(m.MarketCommon);
+  host.RegisterModule(m.MarketJJ);
+
+  // "Trade": its subscriptions come before the attachments.
+  ITCPService& trade = *context.TradeChannel;
+  trade.Subscribe(m.TradeLogin,
+                  {PT_TRADE_LOGIN, PT_TRADE_SECTIONS, PT_TRADE_FIRM_INFO, PT_TRADE_NOTICE, PT_TRADE_FILL_NOTICE});
+  trade.Subscribe(m.TradeLoginOff, {PT_TRADE_LOGOUT, PT_TRADE_LOGIN_NOTIFY});
+  AttachAll(trade, {&m.TradePacketSize, &m.TradeLogin, &m.TradeLoginOff, &m.TradeOnLine, &m.TradePacketFilter});
+  // "Market": the attachments come before the subscriptions.
+  ITCPService& market = *context.MarketChannel;
+  AttachAll(market, {&m.MarketPacketSize, &m.MarketOnLine, &m.MarketPacketFilter, &m.MarketCommon, &m.MarketJJ});
+  market.Subscribe(m.MarketCommon, {PT_MARKET_LOGIN, PT_MARKET_STATE, PT_MARKET_UNUSED});
+  market.Subscribe(m.MarketJJ, {PT_JJ_WARE, PT_JJ_QUOTE, PT_JJ_STATE, PT_JJ_EXTRA, PT_JJ_WARE_FLAG});
+  // The file channels share their packet-size and filter objects.
+  AttachAll(*context.WareParamChannel, {&m.FtpPacketSize});
+  AttachAll(*context.ReportChannel, {&m.FtpPacketSize});
+}
+
+void RecordOwnObjects() {
+  own_application = &Application();
+  own_screen = &Screen();
+}
+
+void RestoreOwnObjects() {
+  if (own_application) SetApplication(*own_application);
+  if (own_screen) SetScreen(*own_screen);
+}
+
+}  // namespace quorvel

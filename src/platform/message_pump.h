@@ -1,0 +1,10 @@
+// Lets the thread's windows handle what waits in its queue while the thread itself waits for something else.
+#pragma once
+
+namespace quorvel {
+
+// Handles every message that is waiting. False when the application is ending: a quit message was in the queue,
+// and it is put back for the loop that owns it.
+bool ProcessPendingMessages();
+
+}  // namespace quorvel

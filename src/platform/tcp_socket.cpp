@@ -1,0 +1,159 @@
+#include "platform/tcp_socket.h"
+
+#include <ws2tcpip.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "base/encoding.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "platform/system_error.h"
+
+namespace quorvel {
+namespace {
+
+constexpr long kAllEvents = FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE;
+
+// Winsock stays started for the life of the process: sockets may be in use until it ends.
+void StartWinsock() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    WSADATA data;
+    if (const int code = WSAStartup(MAKEWORD(2, 2), &data); code != 0) ThrowSystemError("WSAStartup", code);
+  });
+}
+
+UniqueKernelHandle NewEvent() {
+  UniqueKernelHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!event) ThrowSystemError("CreateEvent");
+  return event;
+}
+
+struct AddressFreer {
+  void operator()(ADDRINFOW* list) const { FreeAddrInfoW(list); }
+};
+
+}  // namespace
+
+Deadline Deadline::After(int32_t milliseconds) {
+  Deadline deadline;
+  if (milliseconds >= 0) {
+    deadline.at_ = GetTickCount64() + static_cast<uint64_t>(milliseconds);
+    deadline.endless_ = false;
+  }
+  return deadline;
+}
+
+DWORD Deadline::Remaining() const {
+  if (endless_) return INFINITE;
+  const uint64_t now = GetTickCount64();
+  return now >= at_ ? 0 : static_cast<DWORD>(at_ - now);
+}
+
+TcpSocket::TcpSocket() : network_event_(NewEvent()), aborted_event_(NewEvent()) {
+  StartWinsock();
+}
+
+TcpSocket::~TcpSocket() {
+  Close();
+}
+
+void TcpSocket::Connect(const std::string& host, uint16_t port, Deadline deadline) {
+  Close();
+  peer_ = host + ":" + std::to_string(port);
+  if (aborted_) throw Error(FormatText("连接[%s]已被中断", {peer_}));
+
+  ADDRINFOW hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  ADDRINFOW* found = nullptr;
+  if (const int code = GetAddrInfoW(ToWide(host).c_str(), std::to_wstring(port).c_str(), &hints, &found); code != 0) {
+    Fail("无法解析主机名", code);
+  }
+  const std::unique_ptr<ADDRINFOW, AddressFreer> addresses(found);
+
+  socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (socket_ == INVALID_SOCKET) Fail("无法创建套接字", WSAGetLastError());
+  ResetEvent(network_event_.Get());
+  if (WSAEventSelect(socket_, network_event_.Get(), kAllEvents) != 0) Fail("WSAEventSelect", WSAGetLastError());
+
+  if (connect(socket_, found->ai_addr, static_cast<int>(found->ai_addrlen)) != 0) {
+    if (const int code = WSAGetLastError(); code != WSAEWOULDBLOCK) Fail("连接失败", code);
+    for (;;) {
+      const WSANETWORKEVENTS events = Wait(FD_CONNECT, deadline);
+      if (events.lNetworkEvents & FD_CONNECT) {
+        if (const int code = events.iErrorCode[FD_CONNECT_BIT]; code != 0) Fail("连接失败", code);
+        break;
+      }
+    }
+  }
+  open_ = true;
+}
+
+size_t TcpSocket::Send(std::string_view bytes, Deadline deadline) {
+  if (bytes.empty()) return 0;
+  for (;;) {
+    const int sent = send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0);
+    if (sent >= 0) return static_cast<size_t>(sent);
+    if (const int code = WSAGetLastError(); code != WSAEWOULDBLOCK) Fail("发送失败", code);
+    Wait(FD_WRITE | FD_CLOSE, deadline);
+  }
+}
+
+void TcpSocket::SendAll(std::string_view bytes, Deadline deadline) {
+  while (!bytes.empty()) bytes.remove_prefix(Send(bytes, deadline));
+}
+
+size_t TcpSocket::Receive(std::span<char> buffer, Deadline deadline) {
+  for (;;) {
+    const int received = recv(socket_, buffer.data(), static_cast<int>(buffer.size()), 0);
+    if (received >= 0) return static_cast<size_t>(received);
+    if (const int code = WSAGetLastError(); code != WSAEWOULDBLOCK) Fail("接收失败", code);
+    Wait(FD_READ | FD_CLOSE, deadline);
+  }
+}
+
+std::string TcpSocket::ReceiveExact(size_t count, Deadline deadline) {
+  std::string bytes(count, '\0');
+  for (size_t done = 0; done < count;) {
+    const size_t received = Receive(std::span(bytes).subspan(done), deadline);
+    if (received == 0) throw Error(FormatText("连接[%s]被对方关闭", {peer_}));
+    done += received;
+  }
+  return bytes;
+}
+
+void TcpSocket::Close() {
+  open_ = false;
+  if (socket_ != INVALID_SOCKET) closesocket(std::exchange(socket_, INVALID_SOCKET));
+}
+
+void TcpSocket::Abort() {
+  aborted_ = true;
+  open_ = false;
+  SetEvent(aborted_event_.Get());
+}
+
+WSANETWORKEVENTS TcpSocket::Wait(long wanted, Deadline deadline) {
+  const std::array handles{aborted_event_.Get(), network_event_.Get()};
+  for (;;) {
+    const DWORD result = WaitForMultipleObjects(handles.size(), handles.data(), FALSE, deadline.Remaining());
+    if (result == WAIT_OBJECT_0) throw Error(FormatText("连接[%s]已被中断", {peer_}));
+    if (result == WAIT_TIMEOUT) throw Error(FormatText("连接[%s]超时", {peer_}));
+    if (result != WAIT_OBJECT_0 + 1) ThrowSystemError("WaitForMultipleObjects");
+    WSANETWORKEVENTS events{};
+    if (WSAEnumNetworkEvents(socket_, network_event_.Get(), &events) != 0)
+      Fail("WSAEnumNetworkEvents", WSAGetLastError());
+    if (events.lNetworkEvents & wanted) return events;
+  }
+}
+
+void TcpSocket::Fail(std::string_view action, int code) const {
+  throw Error(FormatText("%s[%s]: %s", {action, peer_, SystemErrorText(static_cast<DWORD>(code))}));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,144 @@
+#include "core/login_manage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/error.h"
+#include "support/fake_host.h"
+#include "support/portable/helpers.h"
+
+namespace quorvel {
+namespace {
+
+// A login step whose outcomes the test lists, one for each time it runs; the last one repeats.
+class TStepProbe final : public TModuleObject<ILoginStep, IModuleName> {
+ public:
+  TStepProbe(std::string name, std::vector<bool> outcomes, bool needed, std::vector<std::string>& log)
+      : name_(std::move(name)), outcomes_(std::move(outcomes)), needed_(needed), log_(log) {}
+
+  std::function<void()> OnExecute;
+
+  bool Execute() override {
+    log_.push_back(name_);
+    if (OnExecute) OnExecute();
+    const bool ok = outcomes_[std::min(runs_++, outcomes_.size() - 1)];
+    return ok;
+  }
+  bool IsNeeded() override { return needed_; }
+  std::string GetLastError() override { return name_ + " failed"; }
+  std::string GetName() override { return name_; }
+
+ private:
+  std::string name_;
+  std::vector<bool> outcomes_;
+  bool needed_;
+  std::vector<std::string>& log_;
+  size_t runs_ = 0;
+};
+
+// An object with no login step.
+class TOtherProbe final : public TModuleObject<IModuleName> {
+ public:
+  std::string GetName() override { return "Other"; }
+};
+
+class TWindowProbe final : public ILoginWindow {
+ public:
+  int32_t ShowModal() override { return kModalOk; }
+  void SetModalResult(int32_t) override {}
+};
+
+class LoginManage : public testing::Test {
+ protected:
+  LoginManage() {
+    context.Host = &host;
+    context.MessageHub = &host.MessageHub;
+    context.LoginWindow.SetMaker([] { return std::make_unique<TWindowProbe>(); });
+  }
+
+  TStepProbe& Step(std::string name, std::vector<bool> outcomes, bool needed = true) {
+    steps.push_back(std::make_unique<TStepProbe>(std::move(name), std::move(outcomes), needed, log));
+    host.Modules.push_back(steps.back().get());
+    return *steps.back();
+  }
+
+  size_t LoginDonePosted() const {
+    return std::ranges::count(host.MessageHub.Posted, HM_LOGIN_DONE, &FakeMessageHub::Code::Number);
+  }
+
+  FakeHost host;
+  TModuleContext context;
+  TLoginManage manager{context};
+  TOtherProbe other;
+  std::vector<std::unique_ptr<TStepProbe>> steps;
+  std::vector<std::string> log;
+};
+
+TEST_F(LoginManage, AStepThatIsNotNeededOnlyGivesANotice) {
+  Step("Trade.Login", {true});
+  host.Modules.push_back(&other);
+  Step("Market.Login", {true});
+  Step("FTP.Login", {false}, false);
+  EXPECT_TRUE(manager.Execute());
+  EXPECT_EQ(log, (std::vector<std::string>{"Trade.Login", "Market.Login", "FTP.Login"}));
+  EXPECT_EQ(host.MessagesOf("Notice"), std::vector<std::string>{"FTP.Login failed"});
+  EXPECT_TRUE(host.MessagesOf("Error").empty());
+  EXPECT_EQ(LoginDonePosted(), 1u);
+  EXPECT_EQ(host.MessagesOf("CloseWaiting").size(), 1u);
+}
+
+TEST_F(LoginManage, ANeededStepThatFailsShowsItsErrorAndStartsAgainFromTheFirst) {
+  Step("Trade.Login", {true});
+  Step("Market.Login", {false, false, true});
+  Step("FTP.Login", {true});
+  EXPECT_TRUE(manager.Execute());
+  EXPECT_EQ(log, (std::vector<std::string>{"Trade.Login", "Market.Login", "Trade.Login", "Market.Login", "Trade.Login",
+                                           "Market.Login", "FTP.Login"}));
+  EXPECT_EQ(host.MessagesOf("Error"), (std::vector<std::string>{"Market.Login failed", "Market.Login failed"}));
+  EXPECT_EQ(LoginDonePosted(), 1u);
+  // The wait text goes before each error is shown.
+  EXPECT_EQ(host.Messages[0].Kind, "CloseWaiting");
+  EXPECT_EQ(host.Messages[1].Kind, "Error");
+}
+
+TEST_F(LoginManage, TheNamedStepIsSkipped) {
+  Step("Trade.Login", {false});
+  Step("Market.Login", {true});
+  EXPECT_TRUE(manager.LoginAll("TRADE.login"));
+  EXPECT_EQ(log, std::vector<std::string>{"Market.Login"});
+}
+
+TEST_F(LoginManage, TheExitButtonEndsTheSequenceAtOnceWithoutLoginDone) {
+  Step("Trade.Login", {true}).OnExecute = [&] { context.LoginWindow.SetExitRequested(true); };
+  Step("Market.Login", {true});
+  EXPECT_TRUE(manager.Execute());
+  EXPECT_EQ(log, std::vector<std::string>{"Trade.Login"});
+  EXPECT_EQ(LoginDonePosted(), 0u);
+  EXPECT_EQ(host.MessagesOf("CloseWaiting").size(), 1u);
+}
+
+TEST_F(LoginManage, AWindowLeftOpenByAStepIsFreedAtTheEnd) {
+  Step("Market.Login", {true}).OnExecute = [&] { context.LoginWindow.Ensure(); };
+  EXPECT_TRUE(manager.Execute());
+  EXPECT_EQ(context.LoginWindow.Window(), nullptr);
+  EXPECT_EQ(LoginDonePosted(), 1u);
+}
+
+TEST_F(LoginManage, AnErrorInAStepClosesTheWaitTextAndReachesTheHost) {
+  Step("Trade.Login", {true}).OnExecute = [] { throw Error("broken"); };
+  EXPECT_EQ(ErrorOf([&] { manager.Execute(); }), "broken");
+  EXPECT_EQ(host.MessagesOf("CloseWaiting").size(), 1u);
+  EXPECT_EQ(LoginDonePosted(), 0u);
+}
+
+TEST_F(LoginManage, AnEmptyListSucceedsAtOnce) {
+  EXPECT_TRUE(manager.Execute());
+  EXPECT_EQ(LoginDonePosted(), 1u);
+  EXPECT_EQ(manager.GetName(), "Sys.LoginManage");
+  EXPECT_TRUE(manager.CheckLoginKind("any"));
+  EXPECT_EQ(manager.GetLastError(), "");
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,121 @@
+"""Conversations with the practice market server over a real socket."""
+
+import os
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "demo"))
+import market_server  # noqa: E402
+import wire  # noqa: E402
+from market_server import EXTRA, FLAG, HEARTBEAT, LOGIN, MARKET_STATE, QUOTE, STATE, SUBSCRIBE, WARE  # noqa: E402
+
+SUBSCRIPTION = b"Kind=1\x01PIDList=6600,6601,6602,6603,6604"
+
+
+def login(user="YTCULCJN", password="TRELMOVS"):
+    return wire.Packet(LOGIN, b"UserID=" + user.encode("gbk") + b"\x01PassWord=" + password.encode("gbk"))
+
+
+def split(body):
+    """The records of an auction body, each a list of its fields."""
+    return [record.split(b"|") for record in body.split(b"\x06") if record]
+
+
+class MarketServerTest(unittest.TestCase):
+    def setUp(self):
+        self.server = market_server.MarketServer().start()
+        self.addCleanup(self.server.stop)
+
+    def client(self):
+        client = wire.Client(self.server.port)
+        self.addCleanup(client.close)
+        return client
+
+    def logged_in(self):
+        client = self.client()
+        client.send(login())
+        self.assertTrue(client.receive().ok)
+        self.assertEqual(client.receive().kind, MARKET_STATE)
+        return client
+
+    def subscribed(self):
+        client = self.logged_in()
+        client.send(wire.Packet(SUBSCRIBE, SUBSCRIPTION))
+        packets = [client.receive() for _ in range(4)]
+        return client, packets
+
+    def test_a_login_gives_the_market_states_and_a_wrong_one_a_reason_in_utf8(self):
+        client = self.client()
+        client.send(login(password="bad"))
+        refused = client.receive()
+        self.assertEqual((refused.kind, refused.result), (LOGIN, b"10001"))
+        self.assertEqual(refused.body.decode("utf-8"), market_server.BAD_LOGIN)
+        client.send(wire.Packet(SUBSCRIBE, SUBSCRIPTION))
+        self.assertEqual(client.receive().result, b"10003", "nothing before a login")
+
+        client.send(login())
+        accepted = client.receive()
+        self.assertEqual((accepted.kind, accepted.result, accepted.body), (LOGIN, b"00000", b""))
+        states = client.receive()
+        self.assertEqual(states.kind, MARKET_STATE)
+        self.assertEqual(states.body.split(b"\x06")[0],
+                         "MID=01\x01NAME=竞价交易市场\x01STATE=4".encode("gbk"))
+        self.assertEqual(self.server.logins[0], {"user": "YTCULCJN", "password": "bad", "accepted": False})
+
+        client.send(wire.Packet(HEARTBEAT))
+        self.assertEqual(client.receive().kind, HEARTBEAT)
+
+    def test_a_subscription_gives_a_compressed_snapshot_in_parts_then_extras_and_flags(self):
+        _, (first, last, extras, flags) = self.subscribed()
+        self.assertEqual([(p.kind, p.part, p.compressed) for p in (first, last)],
+                         [(WARE, b"M", True), (WARE, b"N", True)])
+        wares = split(first.body) + split(last.body)
+        self.assertEqual(len(wares), 12)
+        self.assertEqual(wares[0], [b"JJ0001", b"5210", b"0", b"5210", b"5210", b"0", b"", b"4", b"600"])
+        self.assertEqual(len(split(extras.body)), 12)
+        self.assertEqual(split(extras.body)[0][0], b"BJJ0001")
+        self.assertEqual(split(flags.body)[-1], [b"JJ0012", b"", b"0", b"H"], "the last ware is hidden")
+        self.assertEqual(split(flags.body)[0][3], b"N")
+
+    def test_the_trickle_sends_each_kind_in_turn(self):
+        client, _ = self.subscribed()
+        received = []
+        for _ in range(5):
+            sent = self.server.tick()
+            packet = client.receive()
+            self.assertEqual((packet.kind, packet.body), (sent.kind, sent.body))
+            received.append(packet)
+        self.assertEqual([p.kind for p in received], [QUOTE, STATE, EXTRA, FLAG, MARKET_STATE])
+        self.assertEqual([len(split(p.body)[0]) for p in received[:4]], [7, 3, 7, 4])
+
+    def test_faults_can_be_scripted(self):
+        self.server.snapshot_parts = 3
+        self.server.compress_snapshot = False
+        self.server.chunk = 7
+        client = self.logged_in()
+        client.send(wire.Packet(SUBSCRIBE, SUBSCRIPTION))
+        parts = [client.receive() for _ in range(3)]
+        self.assertEqual([(p.part, p.compressed) for p in parts], [(b"M", False), (b"M", False), (b"N", False)])
+        self.server.drop.add(HEARTBEAT)
+        client.send(wire.Packet(HEARTBEAT))
+        while (packet := client.receive()) is not None:
+            self.assertIn(packet.kind, (EXTRA, FLAG))
+
+    def test_the_ware_table_is_written_as_a_block_file(self):
+        with tempfile.TemporaryDirectory() as directory:
+            market_server.write_data_files(directory)
+            with open(os.path.join(directory, "FileList.ini"), "rb") as file:
+                self.assertIn(b"JJWare.Dat=", file.read())
+            with open(os.path.join(directory, "JJWare.Dat"), "rb") as file:
+                data = file.read()
+        (length,) = struct.unpack_from("<I", data)
+        self.assertEqual(length, len(data) - 4)
+        self.assertEqual(data[4:14], b"TB_JJ_WARE")
+        self.assertEqual(struct.unpack_from("<HB", data, 34), (12, 13))
+        self.assertIn("億丰棉纱".encode("gbk") + b"\x08", data)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,176 @@
+#include "formats/auction_book.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/market_record.h"
+#include "support/portable/data_blocks.h"
+
+namespace quorvel {
+namespace {
+
+const std::vector<TestField> kColumns = WareColumns();
+
+TMemDataSetEx WareTable(const std::vector<TestField>& columns = kColumns) {
+  TMemDataSetEx table;
+  table.LoadBlock(DataBlock("TB_JJ_WARE", columns,
+                            {{"W1", "F01", "白银", "S1", "100", "5.50", "10", "1", "A", "H1", "2024-01-31", "B1", "L1"},
+                             {"W2", "F02", "黄金", "S2", "200", "6", "5", "2", "B", "H2", "2024-02-01", "B2", "L2"}}));
+  return table;
+}
+
+class AuctionBook : public testing::Test {
+ protected:
+  AuctionBook() {
+    context_.OwnFirmId = "f01";
+    context_.FindWareTable = [this] {
+      ++lookups_;
+      return table_.IsOpen() ? &table_ : nullptr;
+    };
+    context_.ShowError = [this](std::string_view text) { errors_.emplace_back(text); };
+  }
+
+  std::string Compose(TAuctionKind kind, std::string_view text) { return book_.Compose(kind, text, context_); }
+  std::string Field(TAuctionKind kind, std::string_view text, int position) {
+    return std::string(GetRecordField(Compose(kind, text), position));
+  }
+
+  TMemDataSetEx table_ = WareTable();
+  TAuctionBook book_;
+  TComposeContext context_;
+  int lookups_ = 0;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(AuctionBook, AComposedRecordHasEveryValueInItsPlace) {
+  EXPECT_EQ(Compose(TAuctionKind::kWare, "W1|1.1|2.2|3.3|4.4|5.5|F09|4|90\x06"),
+            "||W1|△|白银|S1|100|5.5|1.1|2.2|3.3|4.4|5.5|10|1|竞价中|01分30秒|A|【详细】|F09|H1|2024-01-31|B1|"
+            "|||0|||90||0|N|0|L1|F01|\x06");
+  context_.MarketFlag = true;
+  EXPECT_EQ(Compose(TAuctionKind::kState, "W1|31|3661"),
+            "||W1|△|白银|S1|100|5.5|1.1|2.2|3.3|4.4|5.5|10|1|倒计时|01小时01分01秒|A|0|F09|H1|2024-01-31|B1|"
+            "|||0|||3661|31|2|N|0|L1|F01|\x06");
+  EXPECT_EQ(book_.Wares().size(), 1u);
+  EXPECT_EQ(lookups_, 1);
+}
+
+TEST_F(AuctionBook, MarksShowTheTradersOwnFirm) {
+  struct Case {
+    const char* own;
+    const char* record;
+    const char* marks;
+  };
+  const Case cases[] = {
+      {"f01", "W1|1|2|3|4|5|F01", "△*"}, {"F02", "W1|1|2|3|4|5|f02", "*"}, {"F03", "W2|1|2|3|4|5|x", ""},
+      {"", "W9|1|2|3|4|5|", ""},         {"  ", "W9|1|2|3|4|5|", ""},
+  };
+  for (const Case& c : cases) {
+    context_.OwnFirmId = c.own;
+    EXPECT_EQ(Field(TAuctionKind::kQuote, c.record, 2), c.marks) << c.own << " " << c.record;
+  }
+}
+
+TEST_F(AuctionBook, StateCodesReadAsTexts) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"W1|1", "未开市"},  {"W1|2", "第一倒计时"}, {"W1|42", "竞价中"},  {"W1|5", "暂停"},
+      {"W1|7", "未交易"},  {"W1|8", "申报撮合"},   {"W1|9", "申报阶段"}, {"W1|A1", "未知[A1]"},
+      {"W1|0", "未知[0]"}, {"W1|", "未知[0]"},     {"W1|6", "已流标"},
+  };
+  for (const auto& [record, text] : cases) EXPECT_EQ(Field(TAuctionKind::kState, record, 14), text) << record;
+
+  for (const auto& [quote2, text] : {std::pair{"0.00", "已流标"}, {"x", "已流标"}, {"", "已流标"}, {"2", "已结束"}}) {
+    const std::string record = std::string("W2|1|") + quote2 + "|3|4|5|6|6|30";
+    const std::string composed = Compose(TAuctionKind::kWare, record);
+    EXPECT_EQ(GetRecordField(composed, 14), text) << quote2;
+    EXPECT_EQ(GetRecordField(composed, 15), "30秒");
+    EXPECT_EQ(GetRecordField(composed, 28), "30");
+  }
+  // The last field present stands for those that are missing.
+  const std::string short_record = Compose(TAuctionKind::kWare, "W1|1|2|3|4|5|3");
+  EXPECT_EQ(GetRecordField(short_record, 14), "倒计时");
+  EXPECT_EQ(GetRecordField(short_record, 15), "03秒");
+  EXPECT_EQ(GetRecordField(short_record, 28), "3");
+}
+
+TEST_F(AuctionBook, WithoutTheTableWaresServeOneRecordAndAreLookedForOncePerText) {
+  table_ = TMemDataSetEx();
+  const std::string composed = Compose(TAuctionKind::kQuote, "W1|1\x06W2|2\x06W1|3");
+  EXPECT_EQ(lookups_, 1);
+  EXPECT_TRUE(book_.Wares().empty());
+  EXPECT_EQ(GetRecordField(composed, 3), "") << "no name without the table";
+  EXPECT_EQ(SplitRecords(composed).size(), 3u);
+  EXPECT_EQ(book_.Flags().size(), 2u) << "a composed ware has its flag";
+  EXPECT_EQ(book_.Snapshot(context_), "");
+
+  table_ = WareTable();
+  Compose(TAuctionKind::kQuote, "W1|4");
+  EXPECT_EQ(lookups_, 2);
+  Compose(TAuctionKind::kQuote, "W3|4");
+  EXPECT_EQ(lookups_, 2) << "a table once found is kept";
+  ASSERT_EQ(book_.Wares().size(), 2u);
+  EXPECT_EQ(book_.Wares()[0].WARENAME, "白银");
+  EXPECT_EQ(book_.Wares()[1].Spare4, "") << "a ware the table lacks";
+}
+
+TEST_F(AuctionBook, AStateBeforeAnySnapshotMakesTheWareFromTheTable) {
+  Compose(TAuctionKind::kState, "W2|3|15");
+  ASSERT_EQ(book_.Wares().size(), 1u);
+  const TJJWareRecord& ware = book_.Wares()[0];
+  EXPECT_EQ(ware.WARENAME, "黄金");
+  EXPECT_EQ(ware.SDATE, "2024-02-01");
+  EXPECT_EQ(ware.Spare4, "0");
+  EXPECT_EQ(ware.Quote1, "");
+  EXPECT_EQ(ware.StateText, "倒计时");
+  EXPECT_EQ(ware.StateCode, "3");
+  EXPECT_EQ(ware.Countdown, "15");
+  EXPECT_EQ(ware.Kind, "2");
+
+  Compose(TAuctionKind::kQuote, "W2|9");
+  EXPECT_EQ(book_.Wares()[0].StateText, "倒计时") << "a quote carries no state";
+  book_.ClearWares();
+  EXPECT_TRUE(book_.Wares().empty());
+}
+
+TEST_F(AuctionBook, AMissingColumnIsShownAndTheWareKeepsWhatWasRead) {
+  std::vector<TestField> columns = kColumns;
+  columns[3].Name = "OTHER";  // SECTID
+  table_ = WareTable(columns);
+  Compose(TAuctionKind::kQuote, "W1|1");
+  ASSERT_EQ(errors_, (std::vector<std::string>{"竞价品种参数加载失败,原因:字段[SECTID]不存在"}));
+  ASSERT_EQ(book_.Wares().size(), 1u);
+  EXPECT_EQ(book_.Wares()[0].WARENAME, "白银");
+  EXPECT_EQ(book_.Wares()[0].NUM, "");
+}
+
+TEST_F(AuctionBook, PartsGatherUntilTheLastOne) {
+  EXPECT_FALSE(book_.AddPart(TAuctionKind::kWare, " W1|1\x06\r\n", false));
+  EXPECT_FALSE(book_.AddPart(TAuctionKind::kQuote, "Q", false));
+  EXPECT_FALSE(book_.AddPart(TAuctionKind::kWare, "W2|2\x06", false));
+  EXPECT_EQ(book_.AddPart(TAuctionKind::kWare, "W3|3 ", true), "W1|1\x06W2|2\x06W3|3");
+  EXPECT_EQ(book_.AddPart(TAuctionKind::kWare, "W4", true), "W4");
+  EXPECT_EQ(book_.AddPart(TAuctionKind::kQuote, "R\x06", true), "Q\x06R");
+}
+
+TEST_F(AuctionBook, ExtrasAndFlagsAreKeyedLists) {
+  EXPECT_EQ(book_.ExtraListText(), "");
+  book_.UpdateExtras(
+      "E1| abc |2| 3 |4|5|6\x06"
+      "E2\x06"
+      "E1|x");
+  // A field past the end of a record reads as its last one.
+  EXPECT_EQ(book_.ExtraListText(), "|E1|X|x|x|x|x|x|\x06|E2|E2|E2|E2|E2|E2|E2|\x06");
+  book_.UpdateExtras("E2|a|b|c|d|e|f");
+  EXPECT_EQ(book_.ExtraListText(), "|E1|X|x|x|x|x|x|\x06|E2|A|b|c|d|e|f|\x06");
+
+  Compose(TAuctionKind::kWare, "W1|1\x06W2|2");
+  book_.UpdateFlags("W2| a | b | h \x06W3|x");
+  EXPECT_EQ(book_.FlagListText(), "|W1||0|N|\x06|W2|a|b|H|\x06|W3|x|x|X|\x06");
+  const std::string snapshot = book_.Snapshot(context_);
+  EXPECT_EQ(SplitRecords(snapshot).size(), 1u) << "the hidden ware is left out";
+  EXPECT_EQ(GetRecordField(snapshot, 1), "W1");
+  EXPECT_EQ(GetRecordField(snapshot, 31), "N");
+  EXPECT_EQ(GetRecordField(Compose(TAuctionKind::kQuote, "W2|5"), 31), "H") << "a hidden ware is still composed";
+  EXPECT_EQ(kAuctionSubscription, "Kind=1\x01PIDList=6600,6601,6602,6603,6604");
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "base/error.h"
+#include "platform/http_client.h"
+#include "platform/md5.h"
+#include "support/loopback.h"
+#include "support/portable/helpers.h"
+#include "support/portable/temp_dir.h"
+
+namespace quorvel {
+namespace {
+
+TEST(Md5, DigestsBytesAndFilesAlike) {
+  EXPECT_EQ(Md5Digest(""), "D41D8CD98F00B204E9800998ECF8427E");
+  EXPECT_EQ(Md5Digest("abc"), "900150983CD24FB0D6963F7D28E17F72");
+  const TempDir dir;
+  std::string large;
+  for (int i = 0; i < 50'000; ++i) large += std::to_string(i);
+  EXPECT_EQ(Md5DigestOfFile(dir.Write("誠.Dat", large)), Md5Digest(large));
+  EXPECT_EQ(Md5DigestOfFile(dir / "missing"), Md5Digest(""));
+}
+
+// A web server that answers every request with the same bytes and closes.
+ScriptedPeer Answering(std::string answer, std::string* request = nullptr) {
+  return ScriptedPeer([answer = std::move(answer), request](uintptr_t connection) {
+    std::string head;
+    while (!head.ends_with("\r\n\r\n")) {
+      const std::string byte = ScriptedPeer::Read(connection, 1);
+      if (byte.empty()) return;
+      head += byte;
+    }
+    if (request) *request = head;
+    ScriptedPeer::Write(connection, answer);
+  });
+}
+
+TEST(HttpGet, GivesTheBodyOfA2xxAnswerAndThrowsOtherwise) {
+  std::string request;
+  const ScriptedPeer good = Answering("HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\n{\"a\":1}", &request);
+  const std::string base = "http://127.0.0.1:" + std::to_string(good.Port());
+  EXPECT_EQ(HttpGet(base + "/getInfo.do?TABLE=TB&SEARCH=STATE@Y,MODULE@INFO"), "{\"a\":1}");
+  EXPECT_TRUE(request.starts_with("GET /getInfo.do?TABLE=TB&SEARCH=STATE@Y,MODULE@INFO HTTP/1.1\r\n")) << request;
+
+  const ScriptedPeer missing = Answering("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_NE(ErrorOf([&] { HttpGet("http://127.0.0.1:" + std::to_string(missing.Port()) + "/x"); }).find("404"),
+            std::string::npos);
+  const ScriptedPeer closing = Answering("");
+  EXPECT_THROW(HttpGet("http://127.0.0.1:" + std::to_string(closing.Port()) + "/x"), Error);
+  const ScriptedPeer silent([](uintptr_t connection) { ScriptedPeer::ReadToEnd(connection); });
+  EXPECT_THROW(HttpGet("http://127.0.0.1:" + std::to_string(silent.Port()) + "/x", {.ReceiveMs = 200}), Error);
+  EXPECT_THROW(HttpGet("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/x"), Error);
+  EXPECT_THROW(HttpGet("getInfo.do"), Error);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,171 @@
+#include "support/loopback.h"
+
+#include "platform/win32.h"
+
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "base/encoding.h"
+#include "platform/this_module.h"
+
+namespace quorvel {
+namespace {
+
+sockaddr_in Loopback(uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+SOCKET BoundSocket(uint16_t port) {
+  static const bool started = [] {
+    WSADATA data;
+    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  if (!started) throw std::runtime_error("WSAStartup failed");
+  const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  const sockaddr_in address = Loopback(port);
+  if (socket == INVALID_SOCKET || bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    throw std::runtime_error("bind failed");
+  }
+  return socket;
+}
+
+uint16_t PortOf(SOCKET socket) {
+  sockaddr_in address{};
+  int size = sizeof(address);
+  getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size);
+  return ntohs(address.sin_port);
+}
+
+bool Accepts(uint16_t port) {
+  const SOCKET socket = BoundSocket(0);
+  const sockaddr_in address = Loopback(port);
+  const bool connected = connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  closesocket(socket);
+  return connected;
+}
+
+}  // namespace
+
+uint16_t FreeLoopbackPort() {
+  const SOCKET socket = BoundSocket(0);
+  const uint16_t port = PortOf(socket);
+  closesocket(socket);
+  return port;
+}
+
+bool PumpMessagesUntil(const std::function<bool()>& condition, uint32_t limit_ms) {
+  const uint64_t end = GetTickCount64() + limit_ms;
+  while (!condition()) {
+    const uint64_t now = GetTickCount64();
+    if (now >= end) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<uint64_t>(end - now, 20), QS_ALLINPUT);
+    for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return true;
+}
+
+ScriptedPeer::ScriptedPeer(Script script) : script_(std::move(script)), listener_(BoundSocket(0)) {
+  port_ = PortOf(listener_);
+  listen(listener_, SOMAXCONN);
+  thread_ = std::thread([this] {
+    for (;;) {
+      const SOCKET connection = accept(listener_, nullptr, nullptr);
+      if (connection == INVALID_SOCKET) return;
+      ++connections_;
+      const std::scoped_lock lock(mutex_);
+      open_.push_back(connection);
+      handlers_.emplace_back([this, connection] {
+        try {
+          script_(connection);
+        } catch (...) {
+          // A script ends early when the client goes; the test sees that on its own side.
+        }
+        shutdown(connection, SD_BOTH);
+      });
+    }
+  });
+}
+
+// Closing the listener ends the accept that the thread waits in, and shutting the connections down ends the scripts'
+// reads.
+ScriptedPeer::~ScriptedPeer() {
+  closesocket(listener_);
+  thread_.join();
+  for (const uintptr_t connection : open_) shutdown(connection, SD_BOTH);
+  for (std::thread& handler : handlers_) handler.join();
+  for (const uintptr_t connection : open_) closesocket(connection);
+}
+
+std::string ScriptedPeer::Read(uintptr_t connection, size_t count) {
+  std::string bytes(count, '\0');
+  size_t done = 0;
+  while (done < count) {
+    const int received = recv(connection, bytes.data() + done, static_cast<int>(count - done), 0);
+    if (received <= 0) break;
+    done += received;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+void ScriptedPeer::Write(uintptr_t connection, std::string_view bytes) {
+  send(connection, bytes.data(), static_cast<int>(bytes.size()), 0);
+}
+
+std::string ScriptedPeer::ReadToEnd(uintptr_t connection) {
+  std::string bytes;
+  char block[4096];
+  for (int received; (received = recv(connection, block, sizeof(block), 0)) > 0;) bytes.append(block, received);
+  return bytes;
+}
+
+std::string UnixPath(const std::filesystem::path& path) {
+  std::string text = PathToText(std::filesystem::absolute(path));
+  if (text.size() < 2 || (text[0] != 'Z' && text[0] != 'z') || text[1] != ':') {
+    throw std::runtime_error("not on the drive of the root: " + text);
+  }
+  text.erase(0, 2);
+  std::ranges::replace(text, '\\', '/');
+  return text;
+}
+
+std::filesystem::path ProjectFolder() {
+  // The test programs are in build/windows/bin.
+  return GetProgramFilePath().parent_path().parent_path().parent_path().parent_path();
+}
+
+SystemProgram::SystemProgram(const std::string& command_line) {
+  STARTUPINFOW startup{sizeof(startup)};
+  PROCESS_INFORMATION process{};
+  std::wstring line = ToWide(command_line);
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    throw std::runtime_error("cannot start " + command_line);
+  }
+  CloseHandle(process.hThread);
+  process_.Reset(process.hProcess);
+}
+
+SystemProgram::~SystemProgram() {
+  TerminateProcess(process_.Get(), 0);
+  WaitForSingleObject(process_.Get(), 10'000);
+}
+
+void SystemProgram::WaitForPort(uint16_t port) const {
+  const uint64_t end = GetTickCount64() + 30'000;
+  while (!Accepts(port)) {
+    if (WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0) throw std::runtime_error("the program ended");
+    if (GetTickCount64() > end) throw std::runtime_error("the program does not listen");
+    Sleep(20);
+  }
+}
+
+}  // namespace quorvel
