@@ -275,23 +275,33 @@ class Failures(unittest.TestCase):
                           "reply 2000 " + hex_text(b"FINE"), "code E002"])
         self.assertTrue(peer.closed.is_set())
 
-    def test_an_unreachable_server_and_a_login_that_is_never_answered(self):
+    def test_an_unreachable_server_a_connect_and_a_login_that_time_out(self):
         def silent(peer):
             peer.read()
             peer.drain()
 
         peer = Peer(silent)
         self.addCleanup(peer.close)
+        # A server whose queue of connections is full: further connects get no answer at all.
+        full = socket.create_server(("127.0.0.1", 0), backlog=0)
+        self.addCleanup(full.close)
+        fillers = [socket.socket() for _ in range(2)]
+        for filler in fillers:
+            self.addCleanup(filler.close)
+            filler.setblocking(False)
+            filler.connect_ex(full.getsockname())
         host = Host(self)
-        host.write_settings({"Market": {"Port": peer.port, "TimeOut": 800}},
-                            {"Channels": "Trade,Market", "LoginType": 61441},
-                            ["connect", "use Market", "connect", "quit"])
+        host.write_settings({"Market": {"Port": peer.port, "TimeOut": 800},
+                             "Report": {"Port": full.getsockname()[1], "TimeOut": 800}},
+                            {"Channels": "Trade,Market,Report", "LoginType": 61441},
+                            ["connect", "use Market", "connect", "use Report", "connect", "quit"])
         host.start("--unattended")
         self.assertEqual(host.finish()[0], 0)
         lines = host.probe_lines()
         self.assertTrue(lines[0].startswith("state 4 "), lines)
         self.assertTrue(lines[1].startswith("connect 0 "), lines)
-        self.assertEqual(lines[2:5], ["state 1 ", "state 3 登录应答超时", "connect 0 登录应答超时"])
+        self.assertEqual(lines[2:], ["state 1 ", "state 3 登录应答超时", "connect 0 登录应答超时",
+                                     "state 3 连接超时", "connect 0 连接超时"] + ["code E002"] * 3)
         self.assertTrue(peer.closed.is_set())
 
 

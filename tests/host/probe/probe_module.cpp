@@ -241,7 +241,8 @@ __declspec(dllexport) void __stdcall InitQuorvel(quorvel::IModuleHost* module_ho
   const IniFile ini(host->GetAppPath() / "Probe.ini");
   const auto login_type = static_cast<uint16_t>(ini.ReadInteger("Probe", "LoginType", 0));
   const auto fail_type = static_cast<uint16_t>(ini.ReadInteger("Probe", "FailType", 0));
-  for (const auto name : Split(ini.ReadString("Probe", "Channels", "Trade"), ',')) {
+  const std::string names = ini.ReadString("Probe", "Channels", "Trade");
+  for (const auto name : Split(names, ',')) {
     ITCPService& channel = *host->GetTCPService(std::string(name));
     channels.push_back({std::string(name), &channel, std::make_unique<ChannelProbe>(channel, login_type, fail_type),
                         std::make_unique<PublisherProbe>(channel)});
