@@ -76,8 +76,10 @@ class TradeServer:
         self.push_after_firm_info = True  # the notice and the fill notice follow the firm information
         self.notice = ("001", "交易公告", "今日交易时间照常,请各交易商做好准备。")
         self.fills = [("CONTNO", "CONTDT"), ("10086", "20260105"), ("10087", "20260105")]
-        # What happened, for tests: each request as (type, header text, plain body), each login as a dict.
+        # What happened, for tests: each request as (type, header text, plain body), each reply as (type, result),
+        # each login as a dict.
         self.requests = []
+        self.replies = []
         self.logins = []
         self._sessions = []
         self._lock = threading.Lock()
@@ -137,6 +139,8 @@ class TradeServer:
             self._end(session)
 
     def _send(self, connection, packet):
+        with self._lock:
+            self.replies.append((packet.kind, packet.result.decode("ascii")))
         connection.chunk = self.chunk
         connection.send(packet, compress_body=self.compress)
 

@@ -30,7 +30,7 @@ TLoginManage::Pass TLoginManage::RunPass(std::string_view skip_name) {
   for (TInterfaceModule* module : host.GetModuleList()) {
     ILoginStep* step = module->As<ILoginStep>();
     if (step == nullptr) {
-      PumpMessages();
+      ProcessPendingMessages();
       continue;
     }
     if (IModuleName* name = module->As<IModuleName>(); name != nullptr && SameText(name->GetName(), skip_name)) {
@@ -44,7 +44,7 @@ TLoginManage::Pass TLoginManage::RunPass(std::string_view skip_name) {
     }
     if (!ok) ShowHostNotice(host, step->GetLastError(), 1);
     if (context_.LoginWindow.ExitRequested()) return {.Exited = true, .Result = ok};
-    PumpMessages();
+    ProcessPendingMessages();
   }
   return {};
 }

@@ -8,6 +8,10 @@
 #include "connections/market/market_common.h"
 #include "connections/market/market_jj.h"
 #include "connections/market/market_packet_filter.h"
+#include "connections/trade/trade_login.h"
+#include "connections/trade/trade_login_off.h"
+#include "connections/trade/trade_packet_filter.h"
+#include "core/login_manage.h"
 #include "core/module_context.h"
 #include "core/packet_size.h"
 #include "formats/packet_types.h"
@@ -25,7 +29,11 @@ struct TModuleObjects {
 
   TModuleContext& Context;
   TTrade_PacketSize TradePacketSize;
+  TTrade_Login TradeLogin{Context};
+  TTrade_LoginOff TradeLoginOff{Context};
   TTrade_OnLine TradeOnLine;
+  TTrade_PacketFilter TradePacketFilter{*Context.Host, Context.Settings.PacketKey};
+  TLoginManage LoginManage{Context};
   TMarket_PacketSize MarketPacketSize;
   TMarket_OnLine MarketOnLine;
   TMarket_PacketFilter MarketPacketFilter;
@@ -83,12 +91,19 @@ void StartModule(IModuleHost& host) {
   // The windows of the objects that handle host codes are made here, so that this thread handles those codes. Then
   // the objects are registered with the host, which lists them in that order: the login sequence follows it.
 
+  context.MessageHub->RegisterWindow(m.TradeLogin.GetHandle(), {HM_LOGIN_DONE, HM_LOGOFF});
   context.MessageHub->RegisterWindow(m.MarketJJ.GetHandle(), {HM_JJ_REQUEST});
+  host.RegisterModule(m.LoginManage);
+  host.RegisterModule(m.TradeLogin);
   host.RegisterModule(m.MarketCommon);
   host.RegisterModule(m.MarketJJ);
 
   // "Trade": its subscriptions come before the attachments.
-  AttachAll(*context.TradeChannel, {&m.TradePacketSize, &m.TradeOnLine});
+  ITCPService& trade = *context.TradeChannel;
+  trade.Subscribe(m.TradeLogin,
+                  {PT_TRADE_LOGIN, PT_TRADE_SECTIONS, PT_TRADE_FIRM_INFO, PT_TRADE_NOTICE, PT_TRADE_FILL_NOTICE});
+  trade.Subscribe(m.TradeLoginOff, {PT_TRADE_LOGOUT, PT_TRADE_LOGIN_NOTIFY});
+  AttachAll(trade, {&m.TradePacketSize, &m.TradeLogin, &m.TradeLoginOff, &m.TradeOnLine, &m.TradePacketFilter});
   // "Market": the attachments come before the subscriptions.
   ITCPService& market = *context.MarketChannel;
   AttachAll(market, {&m.MarketPacketSize, &m.MarketOnLine, &m.MarketPacketFilter, &m.MarketCommon, &m.MarketJJ});

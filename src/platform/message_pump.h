@@ -1,9 +1,10 @@
-// Handles the messages waiting for this thread, as a long task does between its steps so that windows stay alive.
+// Lets the thread's windows handle what waits in its queue while the thread itself waits for something else.
 #pragma once
 
 namespace quorvel {
 
-// Returns when the queue is empty. A quit message is put back for the loop that owns it, and ends the pumping.
-void PumpMessages();
+// Handles every message that is waiting. False when the application is ending: a quit message was in the queue,
+// and it is put back for the loop that owns it.
+bool ProcessPendingMessages();
 
 }  // namespace quorvel

@@ -1,6 +1,8 @@
 """Conversations with the practice trade server over a real socket."""
 
 import os
+import re
+import subprocess
 import sys
 import unittest
 
@@ -98,6 +100,19 @@ class TradeServerTest(unittest.TestCase):
         self.assertEqual(len(reply.body), 263)
         client.send(request(SECTIONS))
         self.assertEqual(len(client.receive().body), 6 * 35)
+
+
+class ProgramTest(unittest.TestCase):
+    def test_says_its_port_and_ends_with_its_input(self):
+        script = os.path.join(os.path.dirname(__file__), "..", "..", "demo", "trade_server.py")
+        with subprocess.Popen([sys.executable, script, "--port", "0", "--password", "x"], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, text=True) as program:
+            port = int(re.fullmatch(r"trade server listening on 127\.0\.0\.1:(\d+)\n", program.stdout.readline())[1])
+            with wire.Client(port, key=wire.BASE_KEY) as client:
+                client.send(request(LOGIN, password="x"))
+                self.assertTrue(client.receive().ok)
+            program.stdin.close()
+            self.assertEqual(program.wait(30), 0)
 
 
 if __name__ == "__main__":

@@ -109,10 +109,19 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
                              "GetTCPService Market",
                              "GetTCPService Report",
                              "GetTCPService WareParam",
+                             "SetData Trade.LoginRet",
+                             "GetAppPath",
+                             "RegisterModule Sys.LoginManage",
+                             "RegisterModule Trade.Login",
                              "RegisterModule Market.Common",
                              "RegisterModule Market.JJ",
+                             "Trade.Subscribe Trade.Login 4096,4101,4114,4102,5639",
+                             "Trade.Subscribe IPacketReceiver 4113,4097",
                              "Trade.AttachModule IPacketSize",
+                             "Trade.AttachModule Trade.Login",
+                             "Trade.AttachModule IPacketReceiver",
                              "Trade.AttachModule IHeartbeat",
+                             "Trade.AttachModule IPacketFilter",
                              "Market.AttachModule IPacketSize",
                              "Market.AttachModule IHeartbeat",
                              "Market.AttachModule IPacketFilter",
@@ -125,6 +134,8 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
                          }));
 
   EXPECT_EQ(host_.MessageHub.WindowsFor(HM_JJ_REQUEST).size(), 1u);
+  ASSERT_EQ(host_.MessageHub.Registrations.size(), 2u);
+  EXPECT_EQ(host_.MessageHub.Registrations[0].second, (std::vector<uint32_t>{HM_LOGIN_DONE, HM_LOGOFF}));
 
   // What the channels get from the objects attached to them.
   for (const auto& [channel, size_param] :

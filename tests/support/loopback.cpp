@@ -4,9 +4,11 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/encoding.h"
+#include "platform/this_module.h"
 
 namespace quorvel {
 namespace {
@@ -124,6 +126,21 @@ std::string ScriptedPeer::ReadToEnd(uintptr_t connection) {
   char block[4096];
   for (int received; (received = recv(connection, block, sizeof(block), 0)) > 0;) bytes.append(block, received);
   return bytes;
+}
+
+std::string UnixPath(const std::filesystem::path& path) {
+  std::string text = PathToText(std::filesystem::absolute(path));
+  if (text.size() < 2 || (text[0] != 'Z' && text[0] != 'z') || text[1] != ':') {
+    throw std::runtime_error("not on the drive of the root: " + text);
+  }
+  text.erase(0, 2);
+  std::ranges::replace(text, '\\', '/');
+  return text;
+}
+
+std::filesystem::path ProjectFolder() {
+  // The test programs are in build/windows/bin.
+  return GetProgramFilePath().parent_path().parent_path().parent_path().parent_path();
 }
 
 SystemProgram::SystemProgram(const std::string& command_line) {

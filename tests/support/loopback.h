@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -52,6 +53,11 @@ class ScriptedPeer {
   std::vector<std::thread> handlers_;
   std::thread thread_;
 };
+
+// The path that the system's own programs know a file by; the file must lie on the drive that maps the root.
+std::string UnixPath(const std::filesystem::path& path);
+// The project's folder, which holds demo/ with the practice servers.
+std::filesystem::path ProjectFolder();
 
 // A program of the system (not of Windows), started for the test and ended by its process when the test ends.
 class SystemProgram {

@@ -9,6 +9,7 @@
 #include "connections/trade/trade_popups.h"
 #include "core/module_context.h"
 #include "support/fake_host.h"
+#include "support/portable/temp_dir.h"
 
 namespace quorvel {
 
@@ -65,6 +66,8 @@ class TLoginWindowProbe final : public ILoginWindow {
 };
 
 struct TTradeFixture {
+  // The host's directory, where "Config.ini" lies.
+  TempDir Directory;
   FakeHost Host;
   TModuleContext Context;
   TProcessEndProbe ProcessEnd;
@@ -75,6 +78,7 @@ struct TTradeFixture {
   std::function<void(TLoginWindowProbe&)> OnWindowShown;
 
   TTradeFixture() {
+    Host.AppPath = Directory.Path();
     Context.Host = &Host;
     Context.MessageHub = &Host.MessageHub;
     Context.TradeChannel = &Trade();

@@ -1,0 +1,134 @@
+"""The practice news server: the list of current announcements as JSON, and a page for each.
+
+GET of any path ending in "getInfo.do" answers the list {"STATUS": "0", "DATAS": [{"KEYID", "TITLE", "OPTDATE"}]};
+GET of "file/txt/INFO/<key>/<key>.HTML" answers the announcement's page. Run it as a program (it prints its port and
+serves until its input ends), or start a NewsServer in a test and set `mode` to script faults: "good", "malformed"
+(a body that is not JSON), "refused" (STATUS "1"), "missing" (404) or "silent" (no answer until the server stops).
+A program can be scripted through a file instead: --mode-file names a file whose first word is the mode, read at
+every request, and --items a JSON file of the announcements, also read at every request.
+"""
+
+import argparse
+import http.server
+import json
+import os
+import sys
+import threading
+import urllib.parse
+
+ITEMS = [
+    {"KEYID": "20260105001", "TITLE": "关于元旦后开市安排的公告", "OPTDATE": "20260105083000"},
+    {"KEYID": "20260106002", "TITLE": "交割仓库变更通知", "OPTDATE": "20260106120000"},
+]
+
+
+class NewsServer:
+    def __init__(self, port=0, items=None, mode_file=None, items_file=None):
+        self.items = [dict(item) for item in (ITEMS if items is None else items)]
+        self.mode = "good"
+        self.mode_file = mode_file
+        self.items_file = items_file
+        # The paths asked for, in order.
+        self.requests = []
+        self._lock = threading.Lock()
+        self._released = threading.Event()
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                server._answer(self)
+
+            def log_message(self, *_):
+                pass
+
+        self._http = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+        self._http.daemon_threads = True
+        self.port = self._http.server_address[1]
+        self._thread = threading.Thread(target=self._http.serve_forever, daemon=True)
+
+    def start(self):
+        self._thread.start()
+        return self
+
+    def stop(self):
+        self._released.set()
+        self._http.shutdown()
+        self._http.server_close()
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *_):
+        self.stop()
+
+    def request_count(self):
+        with self._lock:
+            return len(self.requests)
+
+    def _answer(self, handler):
+        with self._lock:
+            self.requests.append(handler.path)
+            mode = self.mode
+            items = list(self.items)
+        if self.mode_file and os.path.exists(self.mode_file):
+            with open(self.mode_file, encoding="utf-8") as file:
+                mode = (file.read().split() or ["good"])[0]
+        if self.items_file and os.path.exists(self.items_file):
+            with open(self.items_file, encoding="utf-8") as file:
+                items = json.load(file)
+        path = urllib.parse.urlsplit(handler.path).path
+        if mode == "silent":
+            self._released.wait()
+            return
+        if mode == "missing":
+            self._send(handler, 404, b"not found", "text/plain")
+        elif path.endswith("getInfo.do"):
+            if mode == "malformed":
+                body = b'{"STATUS":"0","DATAS":[{"KEYID":'
+            else:
+                body = json.dumps({"STATUS": "1" if mode == "refused" else "0", "DATAS": items},
+                                  ensure_ascii=False).encode("utf-8")
+            self._send(handler, 200, body, "application/json; charset=utf-8")
+        elif path.startswith("/file/txt/INFO/") and path.endswith(".HTML"):
+            key = urllib.parse.unquote(path.split("/")[4])
+            titles = [item["TITLE"] for item in items if item["KEYID"] == key]
+            if not titles:
+                self._send(handler, 404, b"not found", "text/plain")
+            else:
+                page = "<html><body><h1>%s</h1></body></html>" % titles[0]
+                self._send(handler, 200, page.encode("utf-8"), "text/html; charset=utf-8")
+        else:
+            self._send(handler, 404, b"not found", "text/plain")
+
+    @staticmethod
+    def _send(handler, status, body, kind):
+        handler.send_response(status)
+        handler.send_header("Content-Type", kind)
+        handler.send_header("Content-Length", str(len(body)))
+        handler.end_headers()
+        handler.wfile.write(body)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--port", type=int, default=0, help="0 takes any free port")
+    parser.add_argument("--mode", default="good", choices=["good", "malformed", "refused", "missing", "silent"])
+    parser.add_argument("--mode-file", help="read the mode from this file at every request")
+    parser.add_argument("--items", help="read the announcements from this JSON file at every request")
+    parser.add_argument("--until-killed", action="store_true", help="serve until the process is ended")
+    args = parser.parse_args()
+    server = NewsServer(args.port, mode_file=args.mode_file, items_file=args.items)
+    server.mode = args.mode
+    if args.until_killed:
+        server.start()
+        threading.Event().wait()
+    with server:
+        print("news server listening on 127.0.0.1:%d" % server.port, flush=True)
+        try:
+            sys.stdin.read()
+        except KeyboardInterrupt:
+            pass
+
+
+if __name__ == "__main__":
+    main()

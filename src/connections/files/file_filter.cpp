@@ -1,0 +1,42 @@
+#include "connections/files/file_filter.h"
+
+#include <algorithm>
+
+#include "base/files.h"
+#include "base/inflate.h"
+#include "formats/file_bodies.h"
+
+namespace quorvel {
+namespace {
+
+void Scramble(const TEncrypt& encrypt, TSocketPacket& packet) {
+  encrypt.Encrypt(packet.Body(), 0, std::min<size_t>(packet.BodyLength(), packet.BodySize()));
+}
+
+}  // namespace
+
+bool TFTP_PacketFilter::BeforeSend(TSocketPacket& packet) {
+  Scramble(encrypt_, packet);
+  return true;
+}
+
+bool TFTP_PacketFilter::AfterReceive(TSocketPacket& packet) {
+  Scramble(encrypt_, packet);
+  return true;
+}
+
+void StorePacketFile(const TSocketPacket& packet, const std::filesystem::path& path) {
+  // Inflated before anything is written, so that damaged data leaves the file as it was.
+  WriteFileAtomically(path, Inflate(FilePacketContent(packet.BodyView())));
+}
+
+bool SavePacketFile(const TSocketPacket& packet, const std::filesystem::path& path) {
+  try {
+    StorePacketFile(packet, path);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace quorvel

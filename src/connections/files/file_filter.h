@@ -1,0 +1,32 @@
+// What the two file channels, "WareParam" and "Report", share: the filter that scrambles their bodies, and the
+// storing of a file that a packet carries.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/interface_module.h"
+#include "core/module_context.h"
+#include "formats/scrambler.h"
+
+namespace quorvel {
+
+// The file channels always use the base key: they never take a connection key, and they inflate nothing.
+class TFTP_PacketFilter final : public TModuleObject<IPacketFilter> {
+ public:
+  explicit TFTP_PacketFilter(const TModuleContext& context) : encrypt_(context.Settings.PacketKey) {}
+
+  bool BeforeSend(TSocketPacket& packet) override;
+  bool AfterReceive(TSocketPacket& packet) override;
+
+ private:
+  TEncrypt encrypt_;
+};
+
+// Inflates the packet's body from byte 32 on and stores it as the file, whole or not at all. Throws an Error that
+// says why it could not.
+void StorePacketFile(const TSocketPacket& packet, const std::filesystem::path& path);
+// The same, with every failure as false.
+bool SavePacketFile(const TSocketPacket& packet, const std::filesystem::path& path);
+
+}  // namespace quorvel

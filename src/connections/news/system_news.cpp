@@ -1,0 +1,268 @@
+#include "connections/news/system_news.h"
+
+#include <process.h>
+
+#include <mutex>
+
+#include "base/encoding.h"
+#include "base/files.h"
+#include "base/ini_file.h"
+#include "base/numbers.h"
+#include "formats/data_resource_manager.h"
+#include "platform/http_client.h"
+#include "platform/system_error.h"
+
+namespace quorvel {
+
+std::atomic<bool> AutoPopNews = true;
+
+namespace {
+
+constexpr std::string_view kDefaultDownNode = "getInfo.do?TABLE=TB_FB_INFO&IDX=1&SIZE=10&SEARCH=STATE@Y,MODULE@INFO";
+constexpr std::string_view kDefaultViewNode = "file/txt/INFO/%s/%s.HTML";
+constexpr int32_t kRootNodeConfig = 4024;
+
+IniFile ConfigFile(IModuleHost& host) {
+  return IniFile(host.GetAppPath() / "Config.ini");
+}
+
+}  // namespace
+
+// The polling thread. It sleeps on an event, so that a stop ends its wait at once; at process exit the system ends
+// it with the others, and nothing waits for it.
+class TUpdateNews {
+ public:
+  TUpdateNews(TSystem_News& news, uint32_t interval_ms)
+      : news_(news), interval_ms_(interval_ms), stop_event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    if (!stop_event_) ThrowSystemError("CreateEvent");
+    thread_.Reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &Run, this, 0, nullptr)));
+    if (!thread_) ThrowSystemError("_beginthreadex");
+  }
+
+  // The thread may be waiting for a window of this thread to handle its message, so those go on being handled.
+  ~TUpdateNews() {
+    SetEvent(stop_event_.Get());
+    const HANDLE thread = thread_.Get();
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+      MSG ignored;
+      PeekMessageW(&ignored, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+  }
+
+  uint32_t IntervalMs() const { return interval_ms_; }
+
+ private:
+  static unsigned __stdcall Run(void* self) {
+    auto& poller = *static_cast<TUpdateNews*>(self);
+    while (WaitForSingleObject(poller.stop_event_.Get(), 0) == WAIT_TIMEOUT) {
+      poller.news_.Poll();
+      WaitForSingleObject(poller.stop_event_.Get(), poller.interval_ms_);
+    }
+    return 0;
+  }
+
+  TSystem_News& news_;
+  const uint32_t interval_ms_;
+  UniqueKernelHandle stop_event_;
+  UniqueKernelHandle thread_;
+};
+
+TSystem_News::TSystem_News(TModuleContext& context, TNewsViewFactory view_factory)
+    : context_(context), view_factory_(std::move(view_factory)), popup_timer_([this] {
+        popup_timer_.Stop();
+        first_popup_ = false;
+        if (!pending_key_.empty()) ShowNews(pending_key_);
+      }) {
+  read_keys_.Load(ReadKeysFile());
+  const IniFile config = ConfigFile(*context_.Host);
+  news_visible_ = config.ReadBool("System", "NewsVisible", true);
+  AutoPopNews = config.ReadBool("System", "AutoPopNews", true);
+}
+
+TSystem_News::~TSystem_News() {
+  poller_.reset();
+}
+
+std::filesystem::path TSystem_News::ReadKeysFile() const {
+  return context_.Host->GetDataPath() / "News.dat";
+}
+
+void TSystem_News::OnCommand(TMessage& message) {
+  if (message.Msg == HM_LOGIN_DONE) LoadNewsConfig();
+}
+
+void TSystem_News::Dispatch(TMessage& message) {
+  if (message.Msg == WM_NEWS_POPUP && message.WParam != 0) {
+    Popup(*reinterpret_cast<const std::string*>(message.WParam));
+  }
+}
+
+void TSystem_News::LoadNewsConfig() {
+  const IniFile config = ConfigFile(*context_.Host);
+  std::string root = config.ReadString("NEWS", "RootNode");
+  TDataResourceManager data;
+  data.LoadFromDir(context_.Host->GetDataPath());
+  if (const TMemDataSetEx* table = data.FindDataSet("TB_WH_COMDBCONFIG"); table && table->IsOpen()) {
+    const auto id = table->FieldIndex("CFGID");
+    const auto code = table->FieldIndex("CFGCODE");
+    for (size_t row = 0; id && row < table->RowCount(); ++row) {
+      // A row whose id is no number is passed over: it must not switch the news off.
+      if (ParseInt(table->Text(row, *id)) != kRootNodeConfig) continue;
+      const std::string configured = code ? Trim(table->Text(row, *code)) : std::string();
+      if (!configured.empty()) root = configured;
+      break;
+    }
+  }
+  {
+    const std::scoped_lock lock(news_lock_);
+    root_node_ = std::move(root);
+    down_node_ = config.ReadString("NEWS", "DownNode", kDefaultDownNode);
+    view_node_ = config.ReadString("NEWS", "ViewNode", kDefaultViewNode);
+  }
+  if (config.ReadBool("NEWS", "TimeFlag", true) && !poller_) {
+    const int32_t seconds = config.ReadInteger("News", "Interval", 60);
+    poller_ = std::make_unique<TUpdateNews>(*this, static_cast<uint32_t>(std::max(seconds, 0)) * 1000);
+  }
+  popup_delay_ms_ = static_cast<uint32_t>(std::max(config.ReadInteger("NEWS", "DelayTimer", 5000), 0));
+}
+
+std::string TSystem_News::RootNode() const {
+  const std::scoped_lock lock(news_lock_);
+  return root_node_;
+}
+
+size_t TSystem_News::NewsCount() {
+  const std::scoped_lock lock(news_lock_);
+  return news_items_.size();
+}
+
+int32_t TSystem_News::GetUnreadKeys(TStringList& keys) {
+  keys.clear();
+  const std::unique_lock lock(news_lock_, std::try_to_lock);
+  if (!lock) return 0;
+  for (const auto& item : news_items_) {
+    if (!read_keys_.Contains(item->KeyID)) keys.push_back(item->KeyID);
+  }
+  return static_cast<int32_t>(keys.size());
+}
+
+std::string TSystem_News::GetTitle(const std::string& key) {
+  const std::scoped_lock lock(news_lock_);
+  for (const auto& item : news_items_) {
+    if (item->KeyID == key) return item->Title;
+  }
+  return {};
+}
+
+void TSystem_News::Poll() {
+  try {
+    FetchList();
+  } catch (...) {
+    // A failed poll changes nothing more; the next one tries again.
+  }
+  try {
+    CheckUnread();
+  } catch (...) {
+  }
+}
+
+void TSystem_News::FetchList() {
+  std::string url;
+  {
+    const std::scoped_lock lock(news_lock_);
+    url = root_node_ + down_node_;
+  }
+  const auto items = ParseNewsList(HttpGet(url));
+  if (!items) return;
+  bool new_seen = false;
+  for (const TNewsItem& received : *items) {
+    TNewsItem* item = nullptr;
+    HWND view = nullptr;
+    {
+      const std::scoped_lock lock(news_lock_);
+      for (const auto& known : news_items_) {
+        if (SameText(known->KeyID, received.KeyID)) item = known.get();
+      }
+      if (!item) {
+        new_seen = true;
+        item = news_items_.emplace_back(std::make_unique<TNewsItem>()).get();
+      }
+      *item = received;
+      if (news_view_) view = news_view_->Handle();
+    }
+    // From the first new one on, the open window gets every item, with the lock released.
+    if (new_seen && view) SendMessageW(view, WM_NEWS_ITEM, reinterpret_cast<WPARAM>(item), 0);
+  }
+}
+
+void TSystem_News::CheckUnread() {
+  if (!AutoPopNews) return;
+  {
+    const std::scoped_lock lock(news_lock_);
+    if (news_view_) return;
+  }
+  TStringList keys;
+  if (GetUnreadKeys(keys) > 0) SendMessageW(GetHandle(), WM_NEWS_POPUP, reinterpret_cast<WPARAM>(&keys[0]), 0);
+}
+
+void TSystem_News::Popup(const std::string& key) {
+  if (news_view_) return;
+  if (first_popup_) {
+    pending_key_ = key;
+    popup_timer_.Start(popup_delay_ms_);
+  } else {
+    ShowNews(key);
+  }
+}
+
+void TSystem_News::ShowNews(const std::string& key) {
+  if (!view_factory_ || news_view_) return;
+  std::unique_ptr<INewsView> view;
+  int selected = -1;
+  int rows = 0;
+  {
+    const std::scoped_lock lock(news_lock_);
+    view = view_factory_(*this);
+    news_view_ = view.get();
+    view->ClearRows();
+    for (const auto& item : news_items_) {
+      const int row = view->AddRow(*item, NewsDateCaption(item->OptDate), item->Title);
+      if (selected < 0 && item->KeyID == key) selected = row;
+      ++rows;
+    }
+  }
+  if (selected < 0 && rows > 0) selected = 0;
+  try {
+    if (selected >= 0) view->SelectRow(selected);
+    view->ShowModal();
+  } catch (...) {
+    const std::scoped_lock lock(news_lock_);
+    news_view_ = nullptr;
+    throw;
+  }
+  {
+    const std::scoped_lock lock(news_lock_);
+    news_view_ = nullptr;
+    view.reset();
+  }
+  MarkRead(key);
+}
+
+void TSystem_News::OpenNewsItem(const std::string& key) {
+  std::string address;
+  {
+    const std::scoped_lock lock(news_lock_);
+    if (!news_view_) return;
+    address = NewsPageAddress(root_node_, view_node_, key);
+  }
+  news_view_->Navigate(address);
+  MarkRead(key);
+}
+
+void TSystem_News::MarkRead(const std::string& key) {
+  if (key.empty()) return;
+  const std::scoped_lock lock(news_lock_);
+  if (read_keys_.Add(key)) read_keys_.Save(ReadKeysFile());
+}
+
+}  // namespace quorvel

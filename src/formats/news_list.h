@@ -1,0 +1,49 @@
+// The announcements of the news server: the list that it answers with (JSON), the items kept from it, the keys of the
+// ones that the trader has read ("News.dat"), and the address of an announcement's page.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text.h"
+
+namespace quorvel {
+
+struct TNewsItem {
+  std::string KeyID;
+  std::string Title;  // GBK
+  // Begins with eight digits: year, month, day.
+  std::string OptDate;
+};
+
+// The items of an answer, in its order. None when "STATUS" is not "0" or the answer is no JSON object. An element
+// that cannot be read ends the list there: what came before it stands, as a poll that stopped half-way.
+std::optional<std::vector<TNewsItem>> ParseNewsList(std::string_view body);
+
+// "YYYY-MM-DD" from the first eight characters of the date; the rest is not shown.
+std::string NewsDateCaption(std::string_view opt_date);
+
+// The view path with the key, percent-encoded, in place of both "%s". Throws an Error when the path asks for more
+// than two texts.
+std::string NewsPageAddress(std::string_view root, std::string_view view_path, std::string_view key);
+
+// The keys of the announcements read, one a line. Keys match in any letter case.
+class TReadKeys {
+ public:
+  // A missing file means that nothing was read.
+  void Load(const std::filesystem::path& file);
+  // Replaces the file whole.
+  void Save(const std::filesystem::path& file) const;
+  bool Contains(std::string_view key) const;
+  // False when it was there already.
+  bool Add(std::string_view key);
+  const TStringList& Keys() const { return keys_; }
+
+ private:
+  TStringList keys_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,135 @@
+#include "connections/files/ware_info.h"
+
+#include <gtest/gtest.h>
+
+#include "base/encoding.h"
+#include "base/files.h"
+#include "files_fixture.h"
+#include "formats/data_resource_manager.h"
+#include "formats/file_bodies.h"
+#include "formats/packet_types.h"
+#include "platform/md5.h"
+
+namespace quorvel {
+namespace {
+
+using WareInfoTest = FilesTest;
+
+TEST_F(WareInfoTest, KeepsTheWareFilesEqualToTheServersAcrossPasses) {
+  StartServer();
+  // The first pass, into an empty directory: the list, then every file on it.
+  ASSERT_TRUE(ware_info_->Execute()) << ware_info_->GetLastError();
+  for (const char* name : {"JJWare.Dat", "Config.Dat"}) EXPECT_EQ(Local(name), Served(name)) << name;
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"准备下载文件:Config.Dat,JJWare.Dat", "下载文件[Config.Dat]成功.",
+                                                  "下载文件[JJWare.Dat]成功."}));
+  EXPECT_EQ(host_.MessagesOf("Waiting"), (std::vector<std::string>{context_.Texts.Text(S_Wait_LoginFTP_Hint),
+                                                                   context_.Texts.Text(S_Wait_UpdateData_Hint)}));
+  TDataResourceManager data;
+  data.LoadFromDir(host_.DataPath);
+  EXPECT_NE(data.FindDataSet("TB_JJ_WARE"), nullptr);
+  EXPECT_NE(data.FindDataSet("TB_WH_COMDBCONFIG"), nullptr);
+
+  // The second finds nothing to do, and opens no second connection.
+  ware_channel_.Calls.clear();
+  ASSERT_TRUE(ware_info_->Execute());
+  EXPECT_EQ(ware_channel_.Calls, (std::vector<std::string>{"Connect wait", "Disconnect", "SendRequest 513"}));
+  EXPECT_EQ(LogLines().size(), 3u);
+
+  // One file changes on the server: only that one comes.
+  Serve("Config.Dat", Served("Config.Dat") + "more");
+  ASSERT_TRUE(ware_info_->Execute());
+  EXPECT_EQ(Local("Config.Dat"), Served("Config.Dat"));
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::vector(lines.begin() + 3, lines.end()),
+            (std::vector<std::string>{"准备下载文件:Config.Dat", "下载文件[Config.Dat]成功."}));
+}
+
+TEST_F(WareInfoTest, AServerThatDiesInADownloadLeavesTheOldFilesWholeAndTheNextPassCompletes) {
+  StartServer();
+  ASSERT_TRUE(ware_info_->Execute());
+  const std::string old_ware = Local("JJWare.Dat");
+  Serve("Config.Dat", "new configuration");
+  Serve("JJWare.Dat", "new wares");
+
+  StartServer("--die-after 1");
+  EXPECT_FALSE(ware_info_->Execute());
+  EXPECT_EQ(ware_info_->GetLastError(),
+            context_.Texts.Format(S_Hint_UpdateData_Error, {context_.Texts.Text(S_Hint_Disconnect)}));
+  EXPECT_EQ(Local("Config.Dat"), "new configuration");
+  EXPECT_EQ(Local("JJWare.Dat"), old_ware);
+  for (const auto& entry : std::filesystem::directory_iterator(host_.DataPath)) {
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  }
+
+  StartServer();
+  ASSERT_TRUE(ware_info_->Execute()) << ware_info_->GetLastError();
+  EXPECT_EQ(Local("JJWare.Dat"), "new wares");
+  EXPECT_EQ(LogLines().back(), "下载文件[JJWare.Dat]成功.");
+}
+
+TEST_F(WareInfoTest, FailsWithTheReasonWhenTheListCannotBeHad) {
+  // No server at all, then one that refuses the list.
+  ware_channel_.Port = FreeLoopbackPort();
+  EXPECT_FALSE(ware_info_->Execute());
+  EXPECT_TRUE(ware_info_->GetLastError().starts_with("登录<GREEN>FTP服务器</C>失败!原因:<BR><RED>"))
+      << ware_info_->GetLastError();
+
+  StartServer("--refuse-list 无此交易商");
+  EXPECT_FALSE(ware_info_->Execute());
+  EXPECT_EQ(ware_info_->GetLastError(), context_.Texts.Format(S_Hint_FileDownLoadUnSucceed, {"无此交易商"}));
+  EXPECT_FALSE(FileExists(host_.DataPath / "FileList.ini"));
+}
+
+TEST_F(WareInfoTest, NamesFromTheServerStayInsideTheDataDirectory) {
+  // Listed names that lead elsewhere are neither hashed nor asked for; a file sent under such a name is not saved,
+  // and its end marker still ends the download.
+  StartServer(R"(--list-extra ..\..\secret.txt --list-extra NUL --error-for Config.Dat=暂停下载 )"
+              R"(--rename JJWare.Dat=..\escaped.Dat)");
+  ASSERT_TRUE(ware_info_->Execute()) << ware_info_->GetLastError();
+  EXPECT_FALSE(FileExists(host_.DataPath.parent_path() / "escaped.Dat"));
+  EXPECT_FALSE(FileExists(host_.DataPath / "JJWare.Dat"));
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"文件名[..\\..\\secret.txt]无效,不予下载.",
+                                                  "文件名[NUL]无效,不予下载.", "准备下载文件:Config.Dat,JJWare.Dat",
+                                                  "暂停下载", "文件名[..\\escaped.Dat]无效,未保存."}));
+}
+
+TEST_F(WareInfoTest, ADamagedFileFailsTheStepOnceTheLastHasCome) {
+  StartServer("--damage Config.Dat");
+  EXPECT_FALSE(ware_info_->Execute());
+  EXPECT_TRUE(ware_info_->GetLastError().find("保存文件失败:Config.Dat") != std::string::npos)
+      << ware_info_->GetLastError();
+  EXPECT_EQ(Local("JJWare.Dat"), Served("JJWare.Dat"));
+  EXPECT_FALSE(FileExists(host_.DataPath / "Config.Dat"));
+  const auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(lines[1].starts_with("下载文件[Config.Dat]失败:")) << lines[1];
+  EXPECT_EQ(lines[2], "下载文件[JJWare.Dat]成功.");
+}
+
+TEST_F(WareInfoTest, GivesUpAfterTheChannelsTimeOut) {
+  StartServer("--unmarked");
+  ware_channel_.Settings.TimeOut = 100;
+  EXPECT_FALSE(ware_info_->Execute());
+  EXPECT_EQ(ware_info_->GetLastError(),
+            context_.Texts.Format(S_Hint_UpdateData_Error, {context_.Texts.Text(S_Hint_DownLoad_TimeOut)}));
+  // Below one step there is one wait, and no time-out text.
+  Serve("Config.Dat", "changed");
+  ware_channel_.Settings.TimeOut = 49;
+  EXPECT_FALSE(ware_info_->Execute());
+  EXPECT_EQ(ware_info_->GetLastError(), context_.Texts.Format(S_Hint_UpdateData_Error, {""}));
+}
+
+TEST_F(WareInfoTest, IgnoresFilePacketsUntilADownloadWasAsked) {
+  TSocketPacket packet(0, PT_FILE_UPDATE);
+  packet.SetBodyText(std::string(32, '\0') + "x");
+  packet.SetHeaderText(kLastFileMarker);
+  ware_info_->OnPacket(packet);
+  EXPECT_TRUE(LogLines().empty());
+  EXPECT_TRUE(ware_info_->IsNeeded());
+  host_.SystemParams.LoginMode = LM_OFFLINE;
+  EXPECT_FALSE(ware_info_->IsNeeded());
+  EXPECT_EQ(ware_info_->GetName(), "FTP.Login");
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "base/error.h"
+#include "platform/timer.h"
+#include "support/desktop.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/form.h"
+#include "toolkit/message_loop.h"
+
+namespace quorvel {
+namespace {
+
+// A windowless control that counts what reaches it and paints one colour.
+class TProbe : public TGraphicControl {
+  QUORVEL_CLASS(TProbe, TGraphicControl)
+
+ public:
+  explicit TProbe(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 40, 20); }
+  int enters = 0;
+  int leaves = 0;
+  TColor fill = 0x3366CC;
+
+  int Level() const { return level_; }
+  void SetLevel(int level) { level_ = level; }
+  static std::span<const TPropertyInfo> Properties() {
+    static const TPropertyInfo properties[] = {
+        MakeProperty<TProbe, int>("Level", TPropertyInfo::Kind::kInteger, &TProbe::Level, &TProbe::SetLevel)};
+    return properties;
+  }
+
+ protected:
+  void Paint() override {
+    Canvas().Brush().SetColor(fill);
+    Canvas().FillRect(ClientRect());
+  }
+  void MouseEnter() override {
+    ++enters;
+    TGraphicControl::MouseEnter();
+  }
+  void MouseLeave() override {
+    ++leaves;
+    TGraphicControl::MouseLeave();
+  }
+
+ private:
+  int level_ = 0;
+};
+
+class TBox : public TCustomControl {
+  QUORVEL_CLASS(TBox, TCustomControl)
+
+ public:
+  explicit TBox(TComponent* owner) : TCustomControl(owner) {
+    SetBounds(0, 0, 60, 30);
+    SetTabStop(true);
+  }
+  std::string keys;
+
+ protected:
+  void Paint() override {
+    Canvas().Brush().SetColor(Color());
+    Canvas().FillRect(ClientRect());
+  }
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+    TCustomControl::MouseDown(button, shift, x, y);
+    if (CanFocus()) SetFocus();
+  }
+  void KeyDown(WORD& key, TShiftState shift) override {
+    keys += "d" + std::to_string(key) + " ";
+    TCustomControl::KeyDown(key, shift);
+  }
+};
+
+struct Window {
+  TForm form{nullptr};
+  Window() {
+    form.SetBorderStyle(TFormBorderStyle::bsNone);
+    form.SetBounds(50, 50, 300, 200);
+    form.SetColor(0xEEEEEE);
+  }
+  void Show() {
+    form.Show();
+    SetForegroundWindow(form.Handle());
+    Settle();
+  }
+};
+
+TEST(Component, OwnerFreesWhatItOwnsAndTellsWhoAsked) {
+  std::optional<TComponent> owner(std::in_place, nullptr);
+  auto& a = Make<TProbe>(*owner);
+  a.SetName("Probe1");
+  struct TWatcher : TComponent {
+    using TComponent::TComponent;
+    std::vector<TComponent*> removed;
+    void Notification(TComponent* component, TOperation operation) override {
+      if (operation == TOperation::opRemove) removed.push_back(component);
+    }
+  } watcher(nullptr);
+  a.FreeNotification(&watcher);
+  const TAliveGuard alive(a);
+
+  EXPECT_EQ(owner->FindComponent("probe1"), &a);
+  EXPECT_EQ(a.ClassName(), "TProbe");
+  EXPECT_TRUE(a.InheritsFrom("tcontrol"));
+  EXPECT_FALSE(a.InheritsFrom("TWinControl"));
+  EXPECT_TRUE(HasProperty(a, "level", TPropertyInfo::Kind::kInteger));
+  SetOrdProp(a, "Level", 7);
+  EXPECT_EQ(a.Level(), 7);
+  EXPECT_EQ(FindProperty(a, "Color"), nullptr);
+
+  owner.reset();
+  EXPECT_FALSE(alive);
+  ASSERT_EQ(watcher.removed.size(), 1u);
+  EXPECT_EQ(watcher.removed[0], &a);
+}
+
+TEST(Layout, AlignsAndAnchorsChildrenWithTheirParent) {
+  TForm form(nullptr);
+  form.SetBorderStyle(TFormBorderStyle::bsNone);
+  form.SetBounds(0, 0, 200, 100);
+  auto& top = Make<TBox>(form);
+  auto& left = Make<TBox>(form);
+  auto& rest = Make<TBox>(form);
+  auto& corner = Make<TProbe>(form);
+  for (TControl* control : std::initializer_list<TControl*>{&top, &left, &rest, &corner}) control->SetParent(&form);
+  top.SetHeight(20);
+  top.SetAlign(TAlign::alTop);
+  left.SetWidth(30);
+  left.SetAlign(TAlign::alLeft);
+  rest.SetAlign(TAlign::alClient);
+  corner.SetBounds(150, 70, 40, 20);
+  corner.SetAnchors(akRight | akBottom);
+
+  form.SetBounds(0, 0, 300, 150);
+
+  EXPECT_EQ(top.BoundsRect(), (TRect{0, 0, 300, 20}));
+  EXPECT_EQ(left.BoundsRect(), (TRect{0, 20, 30, 150}));
+  EXPECT_EQ(rest.BoundsRect(), (TRect{30, 20, 300, 150}));
+  EXPECT_EQ(corner.BoundsRect(), (TRect{250, 120, 290, 140}));
+  form.Show();
+  Settle();
+  EXPECT_EQ(rest.ClientWidth(), 270);
+}
+
+TEST(Layout, ChildrenTakeTheParentsFontAndColourUntilGivenTheirOwn) {
+  TForm form(nullptr);
+  auto& box = Make<TBox>(form);
+  box.SetParent(&form);
+  box.SetParentColor(true);
+  form.Font().SetHeight(-20);
+  form.SetColor(0x123456);
+  EXPECT_EQ(box.Font().Height(), -20);
+  EXPECT_EQ(box.Color(), 0x123456);
+
+  box.Font().SetStyle(fsBold);
+  form.Font().SetHeight(-14);
+  EXPECT_FALSE(box.ParentFont());
+  EXPECT_EQ(box.Font().Height(), -20);
+}
+
+TEST(Mouse, ClicksEntersAndLeavesReachAWindowlessControl) {
+  Window window;
+  auto& probe = Make<TProbe>(window.form);
+  probe.SetParent(&window.form);
+  probe.SetBounds(20, 20, 60, 30);
+  int clicks = 0;
+  probe.OnClick = [&](TComponent&) { ++clicks; };
+  window.Show();
+
+  EXPECT_EQ(ScreenPixel(probe, 5, 5), 0x3366CC);
+  EXPECT_EQ(ScreenPixel(window.form, 5, 5), 0xEEEEEE);
+  MoveMouseTo(ScreenPoint(probe, 10, 10));
+  EXPECT_TRUE(WaitFor([&] { return probe.enters == 1; }));
+  ClickAt(ScreenPoint(probe, 10, 10));
+  EXPECT_EQ(clicks, 1);
+  MoveMouseTo(ScreenPoint(window.form, 200, 150));
+  EXPECT_TRUE(WaitFor([&] { return probe.leaves == 1; }));
+  // Pressed inside and released outside: no click.
+  MoveMouseTo(ScreenPoint(probe, 10, 10));
+  MouseButton(true);
+  MoveMouseTo(ScreenPoint(window.form, 200, 150));
+  MouseButton(false);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(Forms, ModalLoopEndsWithTheResultAndSurvivesHandlersThatThrowOrFree) {
+  const TReportedErrors errors;
+  Window window;
+  window.form.SetBorderStyle(TFormBorderStyle::bsSingle);
+  auto& thrower = Make<TProbe>(window.form);
+  auto& freer = Make<TProbe>(window.form);
+  auto& closer = Make<TProbe>(window.form);
+  for (TProbe* probe : {&thrower, &freer, &closer}) probe->SetParent(&window.form);
+  freer.SetLeft(50);
+  closer.SetLeft(100);
+  thrower.OnClick = [](TComponent&) { throw Error("处理失败"); };
+  freer.OnClick = [](TComponent& sender) { sender.Free(); };
+  closer.OnClick = [&](TComponent&) { window.form.SetModalResult(mrOk); };
+  const TAliveGuard freer_alive(freer);
+  std::optional<TModalResult> result;
+  // The clicks come once the form is up, from inside its modal loop.
+  std::optional<Timer> later;
+  later.emplace([&] {
+    later->Stop();
+    ASSERT_TRUE(WaitFor([&] { return window.form.Showing(); }));
+    ClickAt(ScreenPoint(thrower, 5, 5));
+    ClickAt(ScreenPoint(freer, 5, 5));
+    ClickAt(ScreenPoint(closer, 5, 5));
+  });
+  later->Start(50);
+  result = window.form.ShowModal();
+
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(errors.Texts(), std::vector<std::string>{"处理失败"});
+  EXPECT_FALSE(freer_alive);
+  EXPECT_FALSE(window.form.Visible());
+}
+
+TEST(Forms, AHandlerMayFreeTheModalForm) {
+  auto form = std::make_unique<TForm>(nullptr);
+  TForm* raw = form.release();
+  raw->OnActivate = [raw](TComponent&) { raw->Free(); };
+  EXPECT_EQ(raw->ShowModal(), mrCancel);
+}
+
+TEST(Forms, ClosingWithFreeReleasesTheFormLater) {
+  auto* form = new TForm(nullptr);
+  const TAliveGuard alive(*form);
+  form->OnClose = [](TComponent&, TCloseAction& action) { action = TCloseAction::caFree; };
+  form->Show();
+  form->Close();
+  EXPECT_TRUE(alive);
+  EXPECT_TRUE(WaitFor([&] { return !alive; }));
+}
+
+TEST(Keys, TabMovesTheFocusAndThePreviewingFormSeesKeysFirst) {
+  Window window;
+  auto& first = Make<TBox>(window.form);
+  auto& second = Make<TBox>(window.form);
+  first.SetParent(&window.form);
+  second.SetParent(&window.form);
+  second.SetLeft(100);
+  std::string seen;
+  window.form.SetKeyPreview(true);
+  window.form.OnKeyDown = [&](TComponent&, WORD& key, TShiftState) {
+    seen += "form" + std::to_string(key) + " ";
+    if (key == 'Q') key = 0;
+  };
+  window.Show();
+  ClickAt(ScreenPoint(first, 5, 5));
+  ASSERT_TRUE(WaitFor([&] { return first.Focused(); }));
+
+  PressKey('A');
+  PressKey('Q');
+  EXPECT_EQ(seen, "form65 form81 ");
+  EXPECT_EQ(first.keys, "d65 ");
+  PressKey(VK_TAB);
+  EXPECT_TRUE(WaitFor([&] { return second.Focused(); }));
+  EXPECT_EQ(window.form.ActiveControl(), &second);
+  PressKey(VK_TAB, {VK_SHIFT});
+  EXPECT_TRUE(WaitFor([&] { return first.Focused(); }));
+}
+
+TEST(Resources, BuildingPaintingAndFreeingWindowsLeaksNoGdiObject) {
+  const auto cycle = [] {
+    Window window;
+    auto& box = Make<TBox>(window.form);
+    box.SetParent(&window.form);
+    auto& probe = Make<TProbe>(box);
+    probe.SetParent(&box);
+    box.Font().SetStyle(fsBold);
+    window.Show();
+    window.form.Repaint();
+    TBitmap bitmap(30, 30);
+    bitmap.Canvas().Font().SetHeight(-16);
+    bitmap.Canvas().TextOut(0, 0, "行情");
+    bitmap.Canvas().Pen().SetColor(clRed);
+    bitmap.Canvas().LineTo(10, 10);
+  };
+  cycle();
+  const int before = CountGdiObjects();
+  for (int i = 0; i < 8; ++i) cycle();
+  EXPECT_EQ(CountGdiObjects(), before);
+}
+
+}  // namespace
+}  // namespace quorvel
