@@ -244,6 +244,28 @@ class Conversation(unittest.TestCase):
             self.assertNotIn(b"Secret99", path.read_bytes())
 
 
+    def test_a_receiver_that_waits_still_gets_the_packets_behind_its_own(self):
+        def script(peer):
+            peer.read()
+            peer.send(frame(0x1000, b"OK") + frame(0x2004, b"X") + frame(0x2001, b"Y"))
+            self.assertEqual(peer.read(), (0x2005, body(1)))
+            peer.send(frame(0x2005, b"R"))
+            peer.drain()
+
+        peer = Peer(script)
+        self.addCleanup(peer.close)
+        host = Host(self)
+        host.write_settings({"Trade": {"Port": peer.port}},
+                            {"Channels": "Trade", "Subscribe": "4096,8193,8196", "LoginType": 4096, "RequestOn": 8196},
+                            ["connect", "await 3", "quit"])
+        host.start("--unattended")
+        self.assertEqual(host.finish()[0], 0)
+        self.assertEqual(host.probe_lines(), [
+            "state 1 ", "packet 1000 " + hex_text(b"OK"), "state 5 login ok", "connect 1 ",
+            "packet 2004 " + hex_text(b"X"), "packet 2001 " + hex_text(b"Y"), "handler got 2005 " + hex_text(b"R"),
+            "awaited 3", "code E002"])
+
+
 class Failures(unittest.TestCase):
     def test_a_filter_error_closes_only_that_connection(self):
         def failing(peer):
