@@ -267,7 +267,13 @@ class Conversation(unittest.TestCase):
 
 
 class Failures(unittest.TestCase):
-    def test_a_filter_error_closes_only_that_connection(self):
+    def test_an_error_of_a_filter_or_receiver_closes_only_that_connection(self):
+        for fail_in, failure in [("filter", "处理收到的包出错: probe filter failure"),
+                                 ("receiver", "处理包出错: probe receiver failure")]:
+            with self.subTest(fail_in=fail_in):
+                self.check_failure(fail_in, failure)
+
+    def check_failure(self, fail_in, failure):
         def failing(peer):
             peer.read()
             peer.send(frame(0x1000, b"OK") + frame(0x2FFF, b"BAD"))
@@ -284,11 +290,11 @@ class Failures(unittest.TestCase):
         self.addCleanup(peer.close)
         host = Host(self)
         host.write_settings({"Trade": {"Port": peer.port}},
-                            {"Channels": "Trade", "Subscribe": "4096", "LoginType": 4096, "FailType": 0x2FFF},
+                            {"Channels": "Trade", "Subscribe": "4096,12287", "LoginType": 4096, "FailType": 0x2FFF,
+                             "FailIn": fail_in},
                             ["connect", "await-state 2", "connect", "request 8192 4", "quit"])
         host.start("--unattended")
         self.assertEqual(host.finish()[0], 0)
-        failure = "处理收到的包出错: probe filter failure"
         self.assertIn("log Trade: " + failure, host.trace())
         lines = host.probe_lines()
         self.assertIn("state 2 " + failure, lines)
