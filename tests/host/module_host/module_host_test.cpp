@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/error.h"
 #include "base/files.h"
 #include "core/host_records.h"
 #include "support/portable/temp_dir.h"
@@ -84,7 +85,7 @@ TEST_F(ModuleHostTest, HandsOutItsDirectoriesParametersAndServices) {
   ITCPService* trade = host_.GetTCPService("Trade");
   ASSERT_NE(trade, nullptr);
   EXPECT_EQ(host_.GetTCPService("Trade"), trade);
-  EXPECT_EQ(host_.GetTCPService("Quotes"), nullptr);
+  EXPECT_THROW(host_.GetTCPService("Quotes"), Error);
   EXPECT_EQ(trade->GetSettings().ServerName, "交易服务器");
   EXPECT_EQ(trade->GetSettings().TimeOut, 3000);
   EXPECT_EQ(host_.GetTCPService("Market")->GetSettings().LoginParams, "UserName=abc");
