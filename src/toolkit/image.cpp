@@ -52,8 +52,9 @@ void TImage::SetAutoSize(bool auto_size) {
 }
 
 TRect TImage::DestRect() const {
-  int width = picture_.Width();
-  int height = picture_.Height();
+  const TGraphic* graphic = picture_.Graphic();
+  int width = graphic ? graphic->Width() : 0;
+  int height = graphic ? graphic->Height() : 0;
   const int client_width = Width();
   const int client_height = Height();
   if (width <= 0 || height <= 0) return {};
@@ -84,10 +85,12 @@ void TImage::Paint() {
 }
 
 void TImage::PictureChanged() {
-  if (auto* bitmap = dynamic_cast<TBitmap*>(picture_.Graphic())) bitmap->SetTransparent(transparent_);
-  if (auto_size_ && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+  TGraphic* graphic = picture_.Graphic();
+  const bool empty = !graphic || graphic->Empty();
+  if (auto* bitmap = dynamic_cast<TBitmap*>(graphic)) bitmap->SetTransparent(transparent_);
+  if (auto_size_ && !empty) SetBounds(Left(), Top(), graphic->Width(), graphic->Height());
   // A picture that covers the whole control hides what lies behind it.
-  const bool covers = !transparent_ && !picture_.Empty() && DestRect() == ClientRect();
+  const bool covers = !transparent_ && !empty && DestRect() == ClientRect();
   SetControlStyle(covers ? ControlStyle() | csOpaque : ControlStyle() & ~csOpaque);
   Invalidate();
 }

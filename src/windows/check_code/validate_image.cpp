@@ -78,8 +78,8 @@ void TValidateImage::Generate() {
   value_.clear();
   for (int i = 0; i < value_length_; ++i) value_ += set[RandomBelow(static_cast<int>(set.size()))];
 
-  TBitmap bitmap(1, 1, TPixelFormat::pf24bit);
-  TCanvas& canvas = bitmap.Canvas();
+  auto bitmap = std::make_shared<TBitmap>(1, 1, TPixelFormat::pf24bit);
+  TCanvas& canvas = bitmap->Canvas();
   canvas.Font().SetName("宋体");
   canvas.Font().SetStyle(fsBold | fsItalic);
   canvas.Font().SetSize(kMeasureSize);
@@ -106,7 +106,7 @@ void TValidateImage::Generate() {
     height = std::max(height, cell.Position.Y + cell.Extent.Height);
   }
 
-  bitmap.SetSize(width, height);
+  bitmap->SetSize(width, height);
   canvas.Brush().SetColor(Color());
   canvas.FillRect({0, 0, width, height});
   for (int i = 0; i < noise_count_; ++i) canvas.SetPixel(RandomBelow(width), RandomBelow(height), RandomDotColor());
@@ -118,7 +118,7 @@ void TValidateImage::Generate() {
     canvas.TextOut(cell.Position.X, cell.Position.Y, std::string(1, cell.Character));
     character_rects_.push_back(Bounds(cell.Position.X, cell.Position.Y, cell.Extent.Width, cell.Extent.Height));
   }
-  picture_.Assign(bitmap);
+  picture_.SetGraphic(std::move(bitmap));
 }
 
 void TValidateImage::Click() {

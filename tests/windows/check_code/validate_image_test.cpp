@@ -89,10 +89,11 @@ TEST(CheckCode, PictureGrowsToHoldLargeCharactersWhole) {
   window.image.SetFontRandomSeed(10);
   for (int i = 0; i < 10; ++i) {
     window.image.Generate();
-    const TPicture& picture = window.image.Picture();
+    const TGraphic* picture = window.image.Picture().Graphic();
+    ASSERT_NE(picture, nullptr);
     for (const TRect& rect : window.image.CharacterRects()) {
-      EXPECT_LE(rect.Right, picture.Width());
-      EXPECT_LE(rect.Bottom, picture.Height());
+      EXPECT_LE(rect.Right, picture->Width());
+      EXPECT_LE(rect.Bottom, picture->Height());
     }
   }
 }

@@ -2,7 +2,7 @@
 
 #include "platform/this_module.h"
 #include "toolkit/bitmap.h"
-#include "toolkit/picture.h"
+#include "toolkit/icon.h"
 #include "windows/pictures/pictures.h"
 
 namespace quorvel {
