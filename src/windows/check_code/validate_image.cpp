@@ -78,7 +78,7 @@ void TValidateImage::Generate() {
   value_.clear();
   for (int i = 0; i < value_length_; ++i) value_ += set[RandomBelow(static_cast<int>(set.size()))];
 
-  auto bitmap = std::make_shared<TBitmap>(1, 1, TPixelFormat::pf24bit);
+  auto bitmap = std::make_unique<TBitmap>(1, 1, TPixelFormat::pf24bit);
   TCanvas& canvas = bitmap->Canvas();
   canvas.Font().SetName("宋体");
   canvas.Font().SetStyle(fsBold | fsItalic);
