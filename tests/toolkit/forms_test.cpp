@@ -262,6 +262,24 @@ TEST(Application, ExceptionsOfHandlersReachItAndTheLoopGoesOn) {
   SetApplication(previous);
 }
 
+TEST(Forms, PixelsOfTheTransparentColourShowWhatLiesBehind) {
+  Window behind;
+  behind.form.SetColor(0x00AA00);
+  behind.Show();
+  Window front;
+  front.form.SetColor(clFuchsia);
+  front.form.SetTransparentColorValue(clFuchsia);
+  front.form.SetTransparentColor(true);
+  auto& probe = Make<TProbe>(front.form);
+  probe.SetParent(&front.form);
+  probe.SetBounds(100, 100, 40, 20);
+  front.Show();
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(front.form, 10, 10) == 0x00AA00; }));
+  EXPECT_EQ(ScreenPixel(front.form, 110, 110), 0x3366CC);
+  front.form.SetTransparentColor(false);
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(front.form, 10, 10) == clFuchsia; }));
+}
+
 TEST(Keys, TabMovesTheFocusAndThePreviewingFormSeesKeysFirst) {
   Window window;
   auto& first = Make<TBox>(window.form);
