@@ -35,8 +35,9 @@ ModuleHost::ModuleHost(std::filesystem::path directory, HostSettings settings, H
   system_params_.AgreementURL = settings_.AgreementURL;
   system_params_.ShowLastLogin = settings_.ShowLastLogin ? 1 : 0;
   system_params_.LineNames = settings_.Lines;
-  for (const IniFile::Entry& word : settings_.Words)
+  for (const IniFile::Entry& word : settings_.Words) {
     system_params_.Dictionary.Words.push_back(word.Name + "=" + word.Value);
+  }
   for (const IniFile::Entry& line : settings_.Replacements) {
     system_params_.Dictionary.Replacements.push_back(line.Name + "=" + line.Value);
   }
