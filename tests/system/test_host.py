@@ -145,6 +145,14 @@ class Host:
             self.process.kill()
             self.process.wait()
 
+    def close_window(self):
+        """Closes the host's main window as the trader does, with Alt+F4."""
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quorvel "],
+                               capture_output=True, text=True, timeout=PATIENCE, check=True)
+        window = found.stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=PATIENCE)
+        subprocess.run(["xdotool", "key", "--window", window, "alt+F4"], check=True, timeout=PATIENCE)
+
     def finish(self):
         """Waits for the end and gives the exit code and the error output."""
         _, error = self.process.communicate(timeout=PATIENCE)
