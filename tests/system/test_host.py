@@ -247,7 +247,7 @@ class Conversation(unittest.TestCase):
         codes = [line for line in trace if line.startswith("code ")]
         self.assertEqual(codes, ["code E001", "code E518", "code E002"])
         self.assertGreater(peer.heartbeats, 0)
-        self.assertTrue(peer.closed.is_set())
+        self.assertTrue(peer.closed.wait(PATIENCE))
         for path in [host.trace_path, host.directory / "User" / "Host.log"]:
             self.assertNotIn(b"Secret99", path.read_bytes())
 
@@ -309,7 +309,7 @@ class Failures(unittest.TestCase):
         self.assertEqual(lines[lines.index("state 2 " + failure) + 1:],
                          ["state 1 ", "packet 1000 " + hex_text(b"OK"), "state 5 login ok", "connect 1 ",
                           "reply 2000 " + hex_text(b"FINE"), "code E002"])
-        self.assertTrue(peer.closed.is_set())
+        self.assertTrue(peer.closed.wait(PATIENCE))
 
     def test_an_unreachable_server_a_connect_and_a_login_that_time_out(self):
         def silent(peer):
@@ -338,7 +338,7 @@ class Failures(unittest.TestCase):
         self.assertTrue(lines[1].startswith("connect 0 "), lines)
         self.assertEqual(lines[2:], ["state 1 ", "state 3 登录应答超时", "connect 0 登录应答超时",
                                      "state 3 连接超时", "connect 0 连接超时"] + ["code E002"] * 3)
-        self.assertTrue(peer.closed.is_set())
+        self.assertTrue(peer.closed.wait(PATIENCE))
 
 
 class Program(unittest.TestCase):
