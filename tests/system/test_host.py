@@ -249,7 +249,8 @@ class Conversation(unittest.TestCase):
         trace = host.trace()
         self.assertIn("log Trade: " + refused, trace)
         self.assertIn("log Trade: " + timed_out, trace)
-        self.assertEqual([line for line in trace if line.startswith("packet ")], ["packet Trade 6600 " + hex_text(b"WAR")])
+        dispatched = [line for line in trace if line.startswith("packet ")]
+        self.assertEqual(dispatched, ["packet Trade 6600 " + hex_text(b"WAR")])
         codes = [line for line in trace if line.startswith("code ")]
         self.assertEqual(codes, ["code E001", "code E518", "code E002"])
         self.assertGreater(peer.heartbeats, 0)
