@@ -6,7 +6,9 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "formats/packet_types.h"
 #include "platform/system_error.h"
+#include "toolkit/form.h"
 
 namespace quorvel {
 namespace {
@@ -55,6 +57,8 @@ ModuleHost::ModuleHost(std::filesystem::path directory, HostSettings settings, H
     channels_.push_back(std::make_unique<TcpChannel>(name, settings_.Server(name), trace_,
                                                      [this](const std::string& text) { WriteLog(text); }));
   }
+  GetTCPService(std::string(channel_name::kMarket))
+      ->Subscribe(view_.RecordTap(), {PT_JJ_WARE, PT_JJ_QUOTE, PT_JJ_STATE, PT_JJ_EXTRA, PT_JJ_WARE_FLAG});
 }
 
 ModuleHost::~ModuleHost() = default;
@@ -82,6 +86,12 @@ void ModuleHost::RegisterModule(TInterfaceModule& module) {
 
 void ModuleHost::RegisterFormClass(const std::string& name, TFormClass form_class) {
   form_classes_[UpperCase(name)] = std::move(form_class);
+  view_.AddWindow(name, [this, name] {
+    const TFormClass make = FindFormClass(name);
+    if (!make) return;
+    opened_forms_.push_back(make());
+    opened_forms_.back()->Show();
+  });
 }
 
 TFormClass ModuleHost::FindFormClass(const std::string& name) {
@@ -112,11 +122,13 @@ std::string ModuleHost::GetString(const std::string& name) {
 
 void ModuleHost::SetData(const std::string& name, const TDataInfo& data) {
   data_[name] = data;
+  view_.SetDataItem(name);
 }
 
 void ModuleHost::SetString(const std::string& name, const std::string& value) {
   values_[name] = value;
   trace_.Value(name, value);
+  view_.SetValue(name, value);
 }
 
 void ModuleHost::ShowMessageBox(const std::string& text) {
