@@ -323,6 +323,23 @@ class Failures(unittest.TestCase):
         peer.check(self)
         self.assertTrue(peer.closed.is_set())
 
+    def test_a_server_that_closes_ends_the_request_that_waits(self):
+        def closing(peer):
+            peer.read()
+            peer.send(frame(0x1000, b"OK"))
+            peer.read()
+
+        peer = Peer(closing)
+        self.addCleanup(peer.close)
+        host = Host(self)
+        host.write_settings({"Trade": {"Port": peer.port}}, {"Channels": "Trade", "Subscribe": "4096", "LoginType": 4096},
+                            ["connect", "request 8192 1", "quit"])
+        host.start("--unattended")
+        self.assertEqual(host.finish()[0], 0)
+        peer.check(self)
+        self.assertEqual(host.probe_lines()[3:], ["connect 1 ", "state 2 连接被服务器关闭", "no reply 连接被服务器关闭",
+                                                  "code E002"])
+
     def test_an_unreachable_server_a_connect_and_a_login_that_time_out(self):
         def silent(peer):
             peer.read()
