@@ -198,7 +198,9 @@ void TW7CustomComboBox::Paint() {
   TWindowCanvas canvas(Handle());
   if (flat_) DrawControlFrame(canvas, client.Width(), client.Height(), Color(), Color(), 0);
   canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-  if (flat_button_ && !read_only_) {
+  if (Style() == TComboBoxStyle::csSimple) {
+    // Its list is always open: there is no button.
+  } else if (flat_button_ && !read_only_) {
     const bool hot = HasFocus() || MouseInside();
     const bool dropped = DroppedDown();
     canvas.Brush().SetColor(hot ? flat_button_color_ : Color());
@@ -679,7 +681,6 @@ void TW7CustomComboBox::WndProc(TMessage& message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (read_only_) {
-        if (CanFocus() && !Focused()) SetFocus();
         message.Result = 0;
         return;
       }

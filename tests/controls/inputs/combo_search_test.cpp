@@ -91,8 +91,11 @@ TEST(ListSearch, AReadOnlyListIgnoresKeysTypingAndTheWheel) {
   TComboWindow window(TComboBoxStyle::csDropDownList);
   window.combo.SetItemIndex(2);
   window.combo.SetReadOnly(true);
-  ASSERT_TRUE(FocusByClick(window.combo, 20, 8));
+  // A press neither opens the list nor takes the focus.
+  ClickAt(ScreenPoint(window.combo, 20, 8));
   EXPECT_FALSE(window.combo.DroppedDown());
+  window.combo.SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return window.combo.Focused(); }));
   for (WORD key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_HOME, VK_END, VK_F4}) PressKey(key);
   TypeText(L"u");
   EXPECT_EQ(window.combo.ItemIndex(), 2);
