@@ -5,36 +5,23 @@
 #include "controls/link_label.h"
 #include "controls/markup.h"
 #include "controls/markup_label.h"
-#include "support/desktop.h"
+#include "support/test_form.h"
 #include "toolkit/bitmap.h"
-#include "toolkit/form.h"
 
 namespace quorvel {
 namespace {
 
-struct Window {
-  TForm form{nullptr};
-  Window() {
-    form.SetBorderStyle(TFormBorderStyle::bsNone);
-    form.SetBounds(40, 40, 320, 200);
-    form.SetColor(0xFFFFFF);
+struct Window : TTestForm {
+  Window() : TTestForm(0xFFFFFF, 320, 200) {
     form.Font().SetName("Arial");
     form.Font().SetHeight(-16);
   }
   template <typename Label>
   Label& Add(int left, int top, const std::string& caption) {
-    auto& label = Make<Label>(form);
-    label.SetParent(&form);
-    label.SetBounds(left, top, label.Width(), label.Height());
+    auto& label = TTestForm::Add<Label>(form, left, top, 65, 17);
     label.SetCaption(caption);
     return label;
   }
-  void Show() {
-    form.Show();
-    SetForegroundWindow(form.Handle());
-    Settle();
-  }
-  void Away() { MoveMouseTo(ScreenPoint(form, 300, 190)); }
 };
 
 // The rows of a control that hold anything but the background.
@@ -208,10 +195,7 @@ TEST(Labels, CreatingPaintingAndFreeingLeaksNoGdiObject) {
     window.Add<TW7HTMLLabel>(10, 40, "<B>Ver:</F><RED>1.0<BR>x");
     window.Show();
   };
-  round();
-  const int before = CountGdiObjects();
-  for (int i = 0; i < 20; ++i) round();
-  EXPECT_LE(CountGdiObjects(), before);
+  EXPECT_LE(GdiObjectsLeftBy(round), 0);
 }
 
 }  // namespace

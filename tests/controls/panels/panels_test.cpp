@@ -5,31 +5,13 @@
 #include "controls/container.h"
 #include "controls/move_panel.h"
 #include "controls/panel.h"
-#include "support/desktop.h"
-#include "toolkit/form.h"
+#include "support/test_form.h"
 
 namespace quorvel {
 namespace {
 
-struct Window {
-  TForm form{nullptr};
-  Window() {
-    form.SetBorderStyle(TFormBorderStyle::bsNone);
-    form.SetBounds(40, 40, 320, 200);
-    form.SetColor(0x999999);
-  }
-  template <typename Control>
-  Control& Add(TWinControl& parent, int left, int top, int width, int height) {
-    auto& control = Make<Control>(form);
-    control.SetParent(&parent);
-    control.SetBounds(left, top, width, height);
-    return control;
-  }
-  void Show() {
-    form.Show();
-    SetForegroundWindow(form.Handle());
-    Settle();
-  }
+struct Window : TTestForm {
+  Window() : TTestForm(0x999999, 320, 200) {}
 };
 
 // A child that paints nothing and counts how often it was asked to.
@@ -278,10 +260,7 @@ TEST(Panels, CreatingPaintingAndFreeingLeaksNoGdiObject) {
     Make<TW7MovePanel>(window.form).SetParent(&container);
     window.Show();
   };
-  round();
-  const int before = CountGdiObjects();
-  for (int i = 0; i < 20; ++i) round();
-  EXPECT_LE(CountGdiObjects(), before);
+  EXPECT_LE(GdiObjectsLeftBy(round), 0);
 }
 
 }  // namespace
