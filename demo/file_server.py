@@ -189,6 +189,7 @@ def main():
     parser.add_argument("--error-for", action="append", default=[], metavar="NAME=TEXT", help="refuse a file")
     parser.add_argument("--list-extra", action="append", default=[], help="list a name that has no file")
     parser.add_argument("--unmarked", action="store_true", help="never mark the last file of a download")
+    parser.add_argument("--report-name", help="send every report under this name")
     parser.add_argument("--until-killed", action="store_true", help="serve until the process is ended")
     args = parser.parse_args()
     if args.files and not os.listdir(args.files):
@@ -203,6 +204,7 @@ def main():
     server.error_for = dict(pair.split("=", 1) for pair in args.error_for)
     server.unmarked = args.unmarked
     server.extra_names = args.list_extra
+    server.report_name = args.report_name
     if args.until_killed:
         server.start()
         threading.Event().wait()

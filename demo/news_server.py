@@ -4,8 +4,9 @@ GET of any path ending in "getInfo.do" answers the list {"STATUS": "0", "DATAS":
 GET of "file/txt/INFO/<key>/<key>.HTML" answers the announcement's page. Run it as a program (it prints its port and
 serves until its input ends), or start a NewsServer in a test and set `mode` to script faults: "good", "malformed"
 (a body that is not JSON), "refused" (STATUS "1"), "missing" (404) or "silent" (no answer until the server stops).
-A program can be scripted through a file instead: --mode-file names a file whose first word is the mode, read at
-every request, and --items a JSON file of the announcements, also read at every request.
+A program can be scripted through a file instead: --script names a file whose first line is the mode and whose rest
+is the announcements as a JSON array, read at every request; --request-log names a file that gets the path of every
+request.
 """
 
 import argparse
@@ -23,11 +24,11 @@ ITEMS = [
 
 
 class NewsServer:
-    def __init__(self, port=0, items=None, mode_file=None, items_file=None):
+    def __init__(self, port=0, items=None, script=None, request_log=None):
         self.items = [dict(item) for item in (ITEMS if items is None else items)]
         self.mode = "good"
-        self.mode_file = mode_file
-        self.items_file = items_file
+        self.script = script
+        self.request_log = request_log
         # The paths asked for, in order.
         self.requests = []
         self._lock = threading.Lock()
@@ -70,12 +71,14 @@ class NewsServer:
             self.requests.append(handler.path)
             mode = self.mode
             items = list(self.items)
-        if self.mode_file and os.path.exists(self.mode_file):
-            with open(self.mode_file, encoding="utf-8") as file:
-                mode = (file.read().split() or ["good"])[0]
-        if self.items_file and os.path.exists(self.items_file):
-            with open(self.items_file, encoding="utf-8") as file:
-                items = json.load(file)
+            if self.request_log:
+                with open(self.request_log, "a", encoding="utf-8") as log:
+                    log.write(handler.path + "\n")
+        if self.script and os.path.exists(self.script):
+            with open(self.script, encoding="utf-8") as file:
+                mode, _, rest = file.read().partition("\n")
+            mode = mode.strip() or "good"
+            items = json.loads(rest) if rest.strip() else []
         path = urllib.parse.urlsplit(handler.path).path
         if mode == "silent":
             self._released.wait()
@@ -113,11 +116,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0, help="0 takes any free port")
     parser.add_argument("--mode", default="good", choices=["good", "malformed", "refused", "missing", "silent"])
-    parser.add_argument("--mode-file", help="read the mode from this file at every request")
-    parser.add_argument("--items", help="read the announcements from this JSON file at every request")
+    parser.add_argument("--script", help="read the mode and the announcements from this file at every request")
+    parser.add_argument("--request-log", help="append the path of every request to this file")
     parser.add_argument("--until-killed", action="store_true", help="serve until the process is ended")
     args = parser.parse_args()
-    server = NewsServer(args.port, mode_file=args.mode_file, items_file=args.items)
+    server = NewsServer(args.port, script=args.script, request_log=args.request_log)
     server.mode = args.mode
     if args.until_killed:
         server.start()

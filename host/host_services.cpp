@@ -42,6 +42,7 @@ uint32_t SkinColors::GetColor(const std::string& key, uint32_t fallback) {
   return fallback;
 }
 
+// The forms layer has no action list yet, so there is none to hand out; this is where the host's one will go.
 TActionList* ActionListHost::GetActionList() {
   return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/date_time.h"
+#include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "platform/system_error.h"
@@ -91,7 +92,8 @@ ITCPService* ModuleHost::GetTCPService(const std::string& name) {
   for (const auto& channel : channels_) {
     if (SameText(channel->Name(), name)) return channel.get();
   }
-  return nullptr;
+  // The module uses what it asks for without a check, so an unknown name is an error rather than none.
+  throw Error(FormatText("主程序没有通道 %s", {name}));
 }
 
 bool ModuleHost::GetData(const std::string& name, TDataInfo& data) {

@@ -23,18 +23,27 @@ std::string SocketErrorText(int code) {
 }  // namespace
 
 void ConnectionInbox::Push(ConnectionEvent event) {
+  bool was_empty = false;
   {
     const std::scoped_lock lock(mutex_);
+    was_empty = events_.empty();
     events_.push_back(std::move(event));
   }
-  PostMessageW(window_, message_, 0, 0);
+  if (was_empty) PostMessageW(window_, message_, 0, 0);
 }
 
 std::optional<ConnectionEvent> ConnectionInbox::Pop() {
-  const std::scoped_lock lock(mutex_);
-  if (events_.empty()) return std::nullopt;
-  ConnectionEvent event = std::move(events_.front());
-  events_.pop_front();
+  std::optional<ConnectionEvent> event;
+  bool more = false;
+  {
+    const std::scoped_lock lock(mutex_);
+    if (events_.empty()) return std::nullopt;
+    event = std::move(events_.front());
+    events_.pop_front();
+    more = !events_.empty();
+  }
+  // Before the event is handled: a handler that waits must see the next one arrive.
+  if (more) PostMessageW(window_, message_, 0, 0);
   return event;
 }
 

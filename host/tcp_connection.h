@@ -25,7 +25,8 @@ struct ConnectionEvent {
   std::string Data;
 };
 
-// Posts `message` to `window` for each event pushed, and hands the events out in order.
+// Hands the events out in order. While it holds any, one `message` to `window` is on its way: the taker handles one
+// event for each and so never floods the thread's queue, however fast the events come.
 class ConnectionInbox {
  public:
   ConnectionInbox(HWND window, UINT message) : window_(window), message_(message) {}

@@ -8,6 +8,7 @@
 
 #include "base/encoding.h"
 #include "base/error.h"
+#include "base/scope_exit.h"
 #include "base/text.h"
 #include "host/host_settings.h"
 #include "host/module_host.h"
@@ -17,6 +18,7 @@
 #include "platform/message_window.h"
 #include "platform/system_error.h"
 #include "platform/this_module.h"
+#include "platform/unique_handle.h"
 #include "platform/win32.h"
 
 #include <shellapi.h>
@@ -29,12 +31,15 @@ enum ExitCode : int { kDone = 0, kFailed = 1, kWrongOption = 2, kNoSettings = 3,
 Trace* current_trace = nullptr;
 ModuleHost* closing_host = nullptr;
 
+void FreeArgumentList(LPWSTR* list) {
+  LocalFree(list);
+}
+
 std::vector<std::wstring> Arguments() {
   int count = 0;
-  LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count);
+  const UniqueHandle<LPWSTR*, FreeArgumentList> list(CommandLineToArgvW(GetCommandLineW(), &count));
   std::vector<std::wstring> arguments;
-  for (int i = 1; i < count; ++i) arguments.emplace_back(list[i]);
-  LocalFree(list);
+  for (int i = 1; list && i < count; ++i) arguments.emplace_back(list.Get()[i]);
   return arguments;
 }
 
@@ -66,7 +71,7 @@ void CALLBACK ExitWhenDue(HWND, UINT, UINT_PTR timer, DWORD) {
 
 int Run() {
   const std::vector<std::wstring> arguments = Arguments();
-  bool unattended = AsksUnattended(arguments);
+  const bool unattended = AsksUnattended(arguments);
   HostOptions options;
   try {
     options = ParseOptions(arguments);
@@ -102,6 +107,7 @@ int Run() {
     const WinsockSession winsock;
     ModuleHost host(directory, std::move(*settings), options, *trace);
     closing_host = &host;
+    const ScopeExit forget_host([] { closing_host = nullptr; });
     if (options.ExitAfterMs) SetTimer(nullptr, 0, *options.ExitAfterMs, ExitWhenDue);
     // Shown from the start: it holds the wait texts of the login sequence.
     host.Window().Show();
@@ -119,7 +125,6 @@ int Run() {
       DispatchMessageW(&message);
     }
     host.SendLogOff();
-    closing_host = nullptr;
     return kDone;
   } catch (const std::exception& error) {
     return Fail(kFailed, error.what(), unattended);

@@ -247,6 +247,24 @@ void StretchDrawTransparent(TCanvas& canvas, TBitmap& bitmap, const TRect& dest,
                  ColorToRGB(transparent));
 }
 
+void DrawGlyphCell(TCanvas& canvas, TBitmap& glyph, const TRect& rect, int cell, TSize cell_size) {
+  const int width = rect.Width(), height = rect.Height();
+  if (width <= 0 || height <= 0 || glyph.Empty()) return;
+  TBitmap surface(width, height);
+  BitBlt(surface.Canvas().Handle(), 0, 0, width, height, canvas.Handle(), rect.Left, rect.Top, SRCCOPY);
+  const TColor transparent = static_cast<TColor>(glyph.Canvas().Pixel(0, glyph.Height() - 1));
+  StretchDrawTransparent(surface.Canvas(), glyph, {0, 0, width, height}, transparent,
+                         Bounds(cell * cell_size.Width, 0, cell_size.Width, cell_size.Height));
+  BitBlt(canvas.Handle(), rect.Left, rect.Top, width, height, surface.Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
+int GlyphCellCount(const TBitmap& glyph, int current) {
+  const int width = glyph.Width(), height = glyph.Height();
+  if (height <= 0 || width <= 0 || width % height != 0) return current;
+  const int cells = width / height;
+  return cells < 5 ? cells : 1;
+}
+
 void DrawParentBackground(TControl& control, HDC dc, bool invalidate_parent) {
   TWinControl* parent = control.Parent();
   if (!parent) return;

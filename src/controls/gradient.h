@@ -29,6 +29,13 @@ void FillGradient(TCanvas& canvas, const TRect& rect, TGradientDirection directi
 void StretchDrawTransparent(TCanvas& canvas, TBitmap& bitmap, const TRect& dest, TColor transparent,
                             const TRect& source);
 
+// Draws one cell of a glyph strip into `rect` over what the canvas already holds there; the strip's bottom-left
+// pixel is the colour left out.
+void DrawGlyphCell(TCanvas& canvas, TBitmap& glyph, const TRect& rect, int cell, TSize cell_size);
+// The cells of a strip of square images: its width over its height when that is 1 to 4, else 1; `current` when the
+// strip is not made of whole squares.
+int GlyphCellCount(const TBitmap& glyph, int current);
+
 // Paints the parent's background and windowless children behind the control onto the device context, whose
 // origin is the control's corner. With `invalidate_parent`, a parent that does not paint itself (neither a custom
 // control nor a form) is invalidated too.

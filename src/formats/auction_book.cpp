@@ -86,8 +86,7 @@ class TAuctionBook::Composer {
     return book_.wares_.emplace_back(std::move(ware));
   }
 
-  void Append(std::string& out, const TJJWareRecord& ware) {
-    const TJJFlagEntry& flag = book_.FlagOf(ware.WAREID);
+  void Append(std::string& out, const TJJWareRecord& ware, const TJJFlagEntry& flag) {
     const std::string marks = OwnFirmMarks(ware, context_.OwnFirmId);
     const std::string duration = FormatDurationText(std::string_view(ware.Countdown));
     const std::string_view values[] = {
@@ -197,7 +196,7 @@ std::string TAuctionBook::Compose(TAuctionKind kind, std::string_view text, cons
       ware.Kind = kind == TAuctionKind::kWare ? "0" : "1";
     }
     if (!state.empty()) ware.StateText = StateTextOf(ware, state);
-    composer.Append(out, ware);
+    composer.Append(out, ware, FlagOf(ware.WAREID));
   }
   return out;
 }
@@ -206,7 +205,8 @@ std::string TAuctionBook::Snapshot(const TComposeContext& context) {
   std::string out;
   Composer composer(*this, context);
   for (const TJJWareRecord& ware : wares_) {
-    if (!SameText(FlagOf(ware.WAREID).Flag, "H")) composer.Append(out, ware);
+    const TJJFlagEntry& flag = FlagOf(ware.WAREID);
+    if (!SameText(flag.Flag, "H")) composer.Append(out, ware, flag);
   }
   return out;
 }

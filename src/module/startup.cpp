@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "base/error.h"
+#include "connections/files/file_filter.h"
+#include "connections/files/report.h"
+#include "connections/files/ware_info.h"
 #include "connections/market/market_common.h"
 #include "connections/market/market_jj.h"
 #include "connections/market/market_packet_filter.h"
+#include "connections/news/system_news.h"
 #include "connections/trade/trade_login.h"
 #include "connections/trade/trade_login_off.h"
 #include "connections/trade/trade_packet_filter.h"
@@ -40,6 +44,11 @@ struct TModuleObjects {
   TMarket_Common MarketCommon{Context};
   TMarket_JJ MarketJJ{Context};
   TFTP_PacketSize FtpPacketSize;
+  TFTP_PacketFilter FtpPacketFilter{Context};
+  TFTP_WareInfo FtpWareInfo{Context};
+  TFTP_Report FtpReport{Context};
+  // The news window comes with the windows; until they hand one in, the service keeps its news without showing them.
+  TSystem_News SystemNews{Context, TNewsViewFactory()};
 };
 
 struct TModuleInstance {
@@ -92,11 +101,16 @@ void StartModule(IModuleHost& host) {
   // the objects are registered with the host, which lists them in that order: the login sequence follows it.
 
   context.MessageHub->RegisterWindow(m.TradeLogin.GetHandle(), {HM_LOGIN_DONE, HM_LOGOFF});
+  context.MessageHub->RegisterWindow(m.FtpReport.GetHandle(), {HM_LOGIN_DONE});
+  context.MessageHub->RegisterWindow(m.SystemNews.GetHandle(), {HM_LOGIN_DONE});
   context.MessageHub->RegisterWindow(m.MarketJJ.GetHandle(), {HM_JJ_REQUEST});
   host.RegisterModule(m.LoginManage);
   host.RegisterModule(m.TradeLogin);
+  host.RegisterModule(m.FtpWareInfo);
   host.RegisterModule(m.MarketCommon);
   host.RegisterModule(m.MarketJJ);
+  host.RegisterModule(m.FtpReport);
+  host.RegisterModule(m.SystemNews);
 
   // "Trade": its subscriptions come before the attachments.
   ITCPService& trade = *context.TradeChannel;
@@ -110,8 +124,10 @@ void StartModule(IModuleHost& host) {
   market.Subscribe(m.MarketCommon, {PT_MARKET_LOGIN, PT_MARKET_STATE, PT_MARKET_UNUSED});
   market.Subscribe(m.MarketJJ, {PT_JJ_WARE, PT_JJ_QUOTE, PT_JJ_STATE, PT_JJ_EXTRA, PT_JJ_WARE_FLAG});
   // The file channels share their packet-size and filter objects.
-  AttachAll(*context.WareParamChannel, {&m.FtpPacketSize});
-  AttachAll(*context.ReportChannel, {&m.FtpPacketSize});
+  AttachAll(*context.WareParamChannel, {&m.FtpPacketSize, &m.FtpPacketFilter, &m.FtpWareInfo});
+  context.WareParamChannel->Subscribe(m.FtpWareInfo, {PT_FILE_UPDATE});
+  AttachAll(*context.ReportChannel, {&m.FtpPacketSize, &m.FtpPacketFilter, &m.FtpReport});
+  context.ReportChannel->Subscribe(m.FtpReport, {PT_REPORT});
 }
 
 void RecordOwnObjects() {

@@ -1,5 +1,7 @@
 #include "toolkit/application.h"
 
+#include "base/encoding.h"
+#include "platform/this_module.h"
 #include "toolkit/shared_object.h"
 
 namespace quorvel {
@@ -10,6 +12,12 @@ TSharedObject<TApplication>& Shared() {
   return application;
 }
 
+BOOL CALLBACK TakeFirstIcon(HMODULE program, LPCWSTR, LPWSTR name, LONG_PTR found) {
+  *reinterpret_cast<HICON*>(found) =
+      static_cast<HICON>(LoadImageW(program, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+  return FALSE;
+}
+
 }  // namespace
 
 TApplication& Application() {
@@ -18,6 +26,70 @@ TApplication& Application() {
 
 void SetApplication(TApplication& application) {
   Shared().SetCurrent(application);
+}
+
+std::string TApplication::Title() {
+  if (!title_set_) return PathToText(GetProgramFilePath().stem());
+  return title_;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  title_set_ = true;
+}
+
+HICON TApplication::Icon() {
+  if (!icon_loaded_) {
+    icon_loaded_ = true;
+    const HMODULE program = GetModuleHandleW(nullptr);
+    EnumResourceNamesW(program, RT_GROUP_ICON, &TakeFirstIcon, reinterpret_cast<LONG_PTR>(&icon_));
+  }
+  return icon_;
+}
+
+void TApplication::SetIcon(HICON icon) {
+  icon_ = icon;
+  icon_loaded_ = true;
+}
+
+bool TApplication::Dispatch(MSG& message) {
+  if (message.message == WM_QUIT) {
+    terminated_ = true;
+    PostQuitMessage(static_cast<int>(message.wParam));
+    return false;
+  }
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+  return true;
+}
+
+bool TApplication::HandleMessage() {
+  MSG message{};
+  if (GetMessageW(&message, nullptr, 0, 0) <= 0) message.message = WM_QUIT;
+  return Dispatch(message);
+}
+
+void TApplication::ProcessMessages() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (!Dispatch(message)) return;
+  }
+}
+
+void TApplication::Terminate() {
+  PostQuitMessage(0);
+}
+
+void TApplication::HandleException(const std::exception& error) {
+  if (OnException) {
+    OnException(error);
+  } else {
+    ShowException(error);
+  }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  MessageBoxW(GetActiveWindow(), ToWide(error.what()).c_str(), ToWide(Title()).c_str(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace quorvel

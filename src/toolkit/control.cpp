@@ -69,19 +69,24 @@ TControl* CaptureControl() {
   return capture_control;
 }
 
-void UpdateMouseControl() {
-  POINT cursor{};
-  GetCursorPos(&cursor);
+TControl* FindDragTarget(TPoint screen, bool allow_disabled) {
   TControl* target = nullptr;
   // A window of the system inside one of ours (the edit part of a combo box) counts as the control that holds it.
-  for (HWND window = WindowFromPoint(cursor); window && !target; window = GetParent(window)) {
+  for (HWND window = WindowFromPoint({screen.X, screen.Y}); window && !target; window = GetParent(window)) {
     target = FindControl(window);
   }
   while (auto* holder = dynamic_cast<TWinControl*>(target)) {
-    TControl* inner = holder->ControlAtPos(holder->ScreenToClient({cursor.x, cursor.y}), true, true);
+    TControl* inner = holder->ControlAtPos(holder->ScreenToClient(screen), allow_disabled, true);
     if (!inner) break;
     target = inner;
   }
+  return target;
+}
+
+void UpdateMouseControl() {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  TControl* target = FindDragTarget({cursor.x, cursor.y}, true);
   if (target == mouse_control) return;
   TControl* old = std::exchange(mouse_control, target);
   const std::weak_ptr<void> target_life = target ? target->Lifetime() : std::weak_ptr<void>();

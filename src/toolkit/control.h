@@ -313,6 +313,8 @@ class TGraphicControl : public TControl {
 // The process-wide hover and capture state, kept apart so that a freed control leaves no pointer behind.
 TControl* MouseControl();
 TControl* CaptureControl();
+// The control under a screen point, windowless ones included.
+TControl* FindDragTarget(TPoint screen, bool allow_disabled);
 // Recomputes the control under the mouse and sends enter and leave notifications.
 void UpdateMouseControl();
 

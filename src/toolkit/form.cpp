@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "toolkit/application.h"
 #include "toolkit/message_loop.h"
 
 namespace quorvel {
@@ -138,7 +139,11 @@ void TForm::CreateParams(TCreateParams& params) {
 void TForm::CreateWnd() {
   TWinControl::CreateWnd();
   ApplyTransparency();
-  if (icon_) SetIcon(icon_);
+  // Without an icon of its own a window shows the application's.
+  if (const HICON icon = icon_ ? icon_ : Application().Icon()) {
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
 }
 
 bool TForm::Showing() const {

@@ -1,27 +1,17 @@
-// Running the thread's messages: the modal loops and waiting code use these, and exceptions that a handler throws
-// are shown to the trader.
+// The thread's messages through the current application object, for the modal loops and waiting code.
 #pragma once
 
 #include <exception>
-#include <string>
 
 namespace quorvel {
 
-// Waits for one message and dispatches it; false when the thread was asked to quit (the request stays queued, so
-// the loops further out end too).
+// Application().HandleMessage(), ProcessMessages(), Terminated() and Terminate().
 bool HandleMessage();
-// Dispatches what is queued, without waiting.
 void ProcessMessages();
-
-// Set when WM_QUIT was seen: modal loops end with mrCancel.
 bool Terminated();
 void Terminate();
 
-// The caption of the box that shows an error.
-void SetExceptionTitle(const std::string& title);
-// A message box with the error's text, owned by the active window.
-void ShowException(const std::exception& error);
-// From now on, exceptions that a handler throws are shown with ShowException.
+// From now on, exceptions that a handler throws go to the current application's HandleException.
 void InstallExceptionDisplay();
 
 }  // namespace quorvel

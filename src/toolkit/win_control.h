@@ -105,6 +105,8 @@ class TWinControl : public TControl {
   bool DialogChar(wchar_t key) override;
 
   void InvalidateRect(const TRect* rect, bool erase) override;
+
+ public:
   void SetVisible(bool visible) override;
   void SetEnabled(bool enabled) override;
 

@@ -1,7 +1,9 @@
 """Conversations with the practice market server over a real socket."""
 
 import os
+import re
 import struct
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -115,6 +117,22 @@ class MarketServerTest(unittest.TestCase):
         self.assertEqual(data[4:14], b"TB_JJ_WARE")
         self.assertEqual(struct.unpack_from("<HB", data, 34), (12, 13))
         self.assertIn("億丰棉纱".encode("gbk") + b"\x08", data)
+
+    def test_as_a_program_it_writes_the_table_says_its_port_and_ends_with_its_input(self):
+        script = os.path.join(os.path.dirname(__file__), "..", "..", "demo", "market_server.py")
+        with tempfile.TemporaryDirectory() as directory, subprocess.Popen(
+                [sys.executable, script, "--interval", "0.01", "--data", directory], stdin=subprocess.PIPE,
+                stdout=subprocess.PIPE, text=True) as program:
+            port = int(re.fullmatch(r"market server listening on 127\.0\.0\.1:(\d+)\n", program.stdout.readline())[1])
+            self.assertTrue(os.path.exists(os.path.join(directory, "JJWare.Dat")))
+            with wire.Client(port) as client:
+                client.send(login())
+                self.assertTrue(client.receive().ok)
+                client.send(wire.Packet(SUBSCRIBE, SUBSCRIPTION))
+                kinds = {client.receive().kind for _ in range(20)}
+                self.assertTrue({QUOTE, STATE, EXTRA, FLAG} <= kinds, "the trickle runs by itself")
+            program.stdin.close()
+            self.assertEqual(program.wait(30), 0)
 
 
 if __name__ == "__main__":

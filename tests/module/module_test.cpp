@@ -111,10 +111,14 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
                              "GetTCPService WareParam",
                              "SetData Trade.LoginRet",
                              "GetAppPath",
+                             "GetAppPath",
                              "RegisterModule Sys.LoginManage",
                              "RegisterModule Trade.Login",
+                             "RegisterModule FTP.Login",
                              "RegisterModule Market.Common",
                              "RegisterModule Market.JJ",
+                             "RegisterModule FTP.Report",
+                             "RegisterModule System.News",
                              "Trade.Subscribe Trade.Login 4096,4101,4114,4102,5639",
                              "Trade.Subscribe IPacketReceiver 4113,4097",
                              "Trade.AttachModule IPacketSize",
@@ -130,12 +134,19 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
                              "Market.Subscribe Market.Common 61441,61522,65535",
                              "Market.Subscribe Market.JJ 26112,26113,26114,26115,26116",
                              "WareParam.AttachModule IPacketSize",
+                             "WareParam.AttachModule IPacketFilter",
+                             "WareParam.AttachModule FTP.Login",
+                             "WareParam.Subscribe FTP.Login 513",
                              "Report.AttachModule IPacketSize",
+                             "Report.AttachModule IPacketFilter",
+                             "Report.AttachModule FTP.Report",
+                             "Report.Subscribe FTP.Report 258",
                          }));
 
   EXPECT_EQ(host_.MessageHub.WindowsFor(HM_JJ_REQUEST).size(), 1u);
-  ASSERT_EQ(host_.MessageHub.Registrations.size(), 2u);
+  ASSERT_EQ(host_.MessageHub.Registrations.size(), 4u);
   EXPECT_EQ(host_.MessageHub.Registrations[0].second, (std::vector<uint32_t>{HM_LOGIN_DONE, HM_LOGOFF}));
+  EXPECT_EQ(host_.MessageHub.WindowsFor(HM_LOGIN_DONE).size(), 3u);
 
   // What the channels get from the objects attached to them.
   for (const auto& [channel, size_param] :
@@ -145,7 +156,9 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
     EXPECT_EQ(sizes[0]->GetHeaderSize(), 32) << channel;
     EXPECT_EQ(sizes[0]->GetSizeParam(), size_param) << channel;
   }
-  EXPECT_EQ(host_.Channel("WareParam").Attached, host_.Channel("Report").Attached) << "one object serves both";
+  EXPECT_EQ(std::vector(host_.Channel("WareParam").Attached.begin(), host_.Channel("WareParam").Attached.begin() + 2),
+            std::vector(host_.Channel("Report").Attached.begin(), host_.Channel("Report").Attached.begin() + 2))
+      << "one packet-size and one filter object serve both";
   for (const char* channel : {"Trade", "Market"}) {
     TSocketPacket packet(0, PT_TRADE_LOGIN);
     packet.SetBodyText("left over");

@@ -244,8 +244,36 @@ class Conversation(unittest.TestCase):
             self.assertNotIn(b"Secret99", path.read_bytes())
 
 
+    def test_a_receiver_that_waits_still_gets_the_packets_behind_its_own(self):
+        def script(peer):
+            peer.read()
+            peer.send(frame(0x1000, b"OK") + frame(0x2004, b"X") + frame(0x2001, b"Y"))
+            self.assertEqual(peer.read(), (0x2005, body(1)))
+            peer.send(frame(0x2005, b"R"))
+            peer.drain()
+
+        peer = Peer(script)
+        self.addCleanup(peer.close)
+        host = Host(self)
+        host.write_settings({"Trade": {"Port": peer.port}},
+                            {"Channels": "Trade", "Subscribe": "4096,8193,8196", "LoginType": 4096, "RequestOn": 8196},
+                            ["connect", "await 3", "quit"])
+        host.start("--unattended")
+        self.assertEqual(host.finish()[0], 0)
+        self.assertEqual(host.probe_lines(), [
+            "state 1 ", "packet 1000 " + hex_text(b"OK"), "state 5 login ok", "connect 1 ",
+            "packet 2004 " + hex_text(b"X"), "packet 2001 " + hex_text(b"Y"), "handler got 2005 " + hex_text(b"R"),
+            "awaited 3", "code E002"])
+
+
 class Failures(unittest.TestCase):
-    def test_a_filter_error_closes_only_that_connection(self):
+    def test_an_error_of_a_filter_or_receiver_closes_only_that_connection(self):
+        for fail_in, failure in [("filter", "处理收到的包出错: probe filter failure"),
+                                 ("receiver", "处理包出错: probe receiver failure")]:
+            with self.subTest(fail_in=fail_in):
+                self.check_failure(fail_in, failure)
+
+    def check_failure(self, fail_in, failure):
         def failing(peer):
             peer.read()
             peer.send(frame(0x1000, b"OK") + frame(0x2FFF, b"BAD"))
@@ -262,11 +290,11 @@ class Failures(unittest.TestCase):
         self.addCleanup(peer.close)
         host = Host(self)
         host.write_settings({"Trade": {"Port": peer.port}},
-                            {"Channels": "Trade", "Subscribe": "4096", "LoginType": 4096, "FailType": 0x2FFF},
+                            {"Channels": "Trade", "Subscribe": "4096,12287", "LoginType": 4096, "FailType": 0x2FFF,
+                             "FailIn": fail_in},
                             ["connect", "await-state 2", "connect", "request 8192 4", "quit"])
         host.start("--unattended")
         self.assertEqual(host.finish()[0], 0)
-        failure = "处理收到的包出错: probe filter failure"
         self.assertIn("log Trade: " + failure, host.trace())
         lines = host.probe_lines()
         self.assertIn("state 2 " + failure, lines)
@@ -275,23 +303,33 @@ class Failures(unittest.TestCase):
                           "reply 2000 " + hex_text(b"FINE"), "code E002"])
         self.assertTrue(peer.closed.is_set())
 
-    def test_an_unreachable_server_and_a_login_that_is_never_answered(self):
+    def test_an_unreachable_server_a_connect_and_a_login_that_time_out(self):
         def silent(peer):
             peer.read()
             peer.drain()
 
         peer = Peer(silent)
         self.addCleanup(peer.close)
+        # A server whose queue of connections is full: further connects get no answer at all.
+        full = socket.create_server(("127.0.0.1", 0), backlog=0)
+        self.addCleanup(full.close)
+        fillers = [socket.socket() for _ in range(2)]
+        for filler in fillers:
+            self.addCleanup(filler.close)
+            filler.setblocking(False)
+            filler.connect_ex(full.getsockname())
         host = Host(self)
-        host.write_settings({"Market": {"Port": peer.port, "TimeOut": 800}},
-                            {"Channels": "Trade,Market", "LoginType": 61441},
-                            ["connect", "use Market", "connect", "quit"])
+        host.write_settings({"Market": {"Port": peer.port, "TimeOut": 800},
+                             "Report": {"Port": full.getsockname()[1], "TimeOut": 800}},
+                            {"Channels": "Trade,Market,Report", "LoginType": 61441},
+                            ["connect", "use Market", "connect", "use Report", "connect", "quit"])
         host.start("--unattended")
         self.assertEqual(host.finish()[0], 0)
         lines = host.probe_lines()
         self.assertTrue(lines[0].startswith("state 4 "), lines)
         self.assertTrue(lines[1].startswith("connect 0 "), lines)
-        self.assertEqual(lines[2:5], ["state 1 ", "state 3 登录应答超时", "connect 0 登录应答超时"])
+        self.assertEqual(lines[2:], ["state 1 ", "state 3 登录应答超时", "connect 0 登录应答超时",
+                                     "state 3 连接超时", "connect 0 连接超时"] + ["code E002"] * 3)
         self.assertTrue(peer.closed.is_set())
 
 

@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "platform/timer.h"
 #include "support/desktop.h"
+#include "toolkit/application.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/form.h"
 #include "toolkit/message_loop.h"
@@ -233,6 +234,28 @@ TEST(Forms, ClosingWithFreeReleasesTheFormLater) {
   form->Close();
   EXPECT_TRUE(alive);
   EXPECT_TRUE(WaitFor([&] { return !alive; }));
+}
+
+TEST(Application, ExceptionsOfHandlersReachItAndTheLoopGoesOn) {
+  TApplication application;
+  TApplication& previous = Application();
+  SetApplication(application);
+  EXPECT_EQ(application.Title(), "toolkit_tests");
+  application.SetTitle("行情");
+  EXPECT_EQ(application.Title(), "行情");
+  std::vector<std::string> seen;
+  application.OnException = [&](const std::exception& error) { seen.push_back(error.what()); };
+  InstallExceptionDisplay();
+  Window window;
+  auto& probe = Make<TProbe>(window.form);
+  probe.SetParent(&window.form);
+  probe.OnClick = [](TComponent&) { throw Error("无法连接"); };
+  window.Show();
+  ClickAt(ScreenPoint(probe, 5, 5));
+  ClickAt(ScreenPoint(probe, 30, 15));  // away from the first, so that it is no double click
+  EXPECT_EQ(seen, (std::vector<std::string>{"无法连接", "无法连接"}));
+  SetExceptionReporter(nullptr);
+  SetApplication(previous);
 }
 
 TEST(Keys, TabMovesTheFocusAndThePreviewingFormSeesKeysFirst) {

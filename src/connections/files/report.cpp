@@ -9,7 +9,7 @@
 #include "connections/files/file_filter.h"
 #include "formats/file_bodies.h"
 #include "formats/packet_types.h"
-#include "platform/message_pump.h"
+#include "toolkit/message_loop.h"
 
 namespace quorvel {
 namespace {
@@ -113,7 +113,7 @@ void TFTP_Report::OnPacket(TSocketPacket& packet) {
     Failed(error.what());
     return;
   }
-  ProcessPendingMessages();
+  ProcessMessages();
   saved_file_ = PathToText(file);
   files_.push_back(saved_file_);
   if (!on_demand_) {

@@ -4,6 +4,7 @@
 
 #include "base/date_time.h"
 #include "base/encoding.h"
+#include "base/error.h"
 #include "base/files.h"
 #include "base/ini_file.h"
 #include "base/numbers.h"
@@ -11,8 +12,8 @@
 #include "formats/file_bodies.h"
 #include "formats/packet_types.h"
 #include "platform/md5.h"
-#include "platform/message_pump.h"
 #include "platform/system_error.h"
+#include "toolkit/message_loop.h"
 
 namespace quorvel {
 namespace {
@@ -34,7 +35,11 @@ TFTP_WareInfo::TFTP_WareInfo(TModuleContext& context)
       done_event_(AutoResetEvent()),
       stop_event_(AutoResetEvent()),
       broken_event_(AutoResetEvent()) {
-  EnsureDirectory(data_dir_);
+  // A directory that cannot be made now fails the step later, with its reason.
+  try {
+    EnsureDirectory(data_dir_);
+  } catch (const Error&) {
+  }
 }
 
 TFTP_WareInfo::~TFTP_WareInfo() {
@@ -165,8 +170,10 @@ bool TFTP_WareInfo::WaitForFiles() {
       case WAIT_OBJECT_0 + 2:
         return false;
       case WAIT_TIMEOUT:
-        if (!ProcessPendingMessages()) return false;
-        if (--count == 0) SetLastError(context_.Texts.Text(S_Hint_DownLoad_TimeOut));
+        if (Terminated()) return false;
+        --count;
+        ProcessMessages();
+        if (count == 0) SetLastError(context_.Texts.Text(S_Hint_DownLoad_TimeOut));
         break;
       default:
         ThrowSystemError("WaitForMultipleObjects");

@@ -74,8 +74,12 @@ TSystem_News::TSystem_News(TModuleContext& context, TNewsViewFactory view_factor
         if (!pending_key_.empty()) ShowNews(pending_key_);
       }) {
   read_keys_.Load(ReadKeysFile());
+  news_action_.SetName("SysMenu_News");
+  news_action_.SetCaption(context_.Texts.Text(S_Word_Notice));
+  news_action_.SetTag(-10);
+  news_action_.OnExecute = [this](TComponent&) { ShowNews({}); };
   const IniFile config = ConfigFile(*context_.Host);
-  news_visible_ = config.ReadBool("System", "NewsVisible", true);
+  news_action_.SetVisible(config.ReadBool("System", "NewsVisible", true));
   AutoPopNews = config.ReadBool("System", "AutoPopNews", true);
 }
 
@@ -208,8 +212,9 @@ void TSystem_News::CheckUnread() {
 void TSystem_News::Popup(const std::string& key) {
   if (news_view_) return;
   if (first_popup_) {
+    // Later pop-ups only replace the key: the delay runs from the first.
     pending_key_ = key;
-    popup_timer_.Start(popup_delay_ms_);
+    if (!popup_timer_.IsRunning()) popup_timer_.Start(popup_delay_ms_);
   } else {
     ShowNews(key);
   }

@@ -15,6 +15,7 @@
 #include "formats/news_list.h"
 #include "platform/timer.h"
 #include "platform/unique_handle.h"
+#include "toolkit/actions.h"
 
 namespace quorvel {
 
@@ -40,7 +41,8 @@ class TSystem_News final : public TModuleObject<INewsService, IModuleName> {
   // Reads the settings, and starts the polling thread once.
   void LoadNewsConfig();
 
-  bool NewsVisible() const { return news_visible_; }
+  // The menu entry "公告", which opens the news window.
+  TAction& NewsAction() { return news_action_; }
   bool IsPolling() const { return poller_ != nullptr; }
   std::string RootNode() const;
   size_t NewsCount();
@@ -62,6 +64,7 @@ class TSystem_News final : public TModuleObject<INewsService, IModuleName> {
 
   TModuleContext& context_;
   TNewsViewFactory view_factory_;
+  TAction news_action_{nullptr};
   std::vector<std::unique_ptr<TNewsItem>> news_items_;
   TReadKeys read_keys_;
   mutable TLock news_lock_;
@@ -74,7 +77,6 @@ class TSystem_News final : public TModuleObject<INewsService, IModuleName> {
   Timer popup_timer_;
   uint32_t popup_delay_ms_ = 5000;
   bool first_popup_ = true;
-  bool news_visible_ = true;
   std::unique_ptr<TUpdateNews> poller_;
 };
 

@@ -14,6 +14,7 @@ FilesTest::FilesTest()
   host_.DataPath = dir_ / "数据";
   host_.UserPath = dir_ / "用户";
   host_.AppPath = dir_ / "主机";
+  EnsureDirectory(host_.UserPath);
   host_.Strings["Trade.FirmID"] = "8888";
   host_.Strings["Trade.RandNum"] = "R1234567";
   host_.Strings["Trade.TraderID"] = "8888000001";

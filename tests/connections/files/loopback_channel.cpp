@@ -31,7 +31,7 @@ void LoopbackChannel::Subscribe(TInterfaceModule& module, const std::vector<uint
 
 bool LoopbackChannel::Connect(bool wait) {
   Record(wait ? "Connect wait" : "Connect");
-  Disconnect();
+  Close();
   socket_ = std::make_unique<TcpSocket>();
   try {
     socket_->Connect("127.0.0.1", Port, Deadline::After(5000));
@@ -53,6 +53,11 @@ bool LoopbackChannel::IsConnected() {
 void LoopbackChannel::Disconnect() {
   if (!socket_) return;
   Record("Disconnect");
+  Close();
+}
+
+void LoopbackChannel::Close() {
+  if (!socket_) return;
   socket_->Abort();
   if (reader_.joinable()) reader_.join();
   socket_.reset();

@@ -50,6 +50,7 @@ class LoopbackChannel final : public FakeInterface<ITCPService> {
  private:
   template <typename Interface>
   std::vector<Interface*> AttachedAs() const;
+  void Close();
   void Send(const TSocketPacket& packet);
   void Read();
   void Deliver(TSocketPacket& packet);

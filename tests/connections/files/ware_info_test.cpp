@@ -32,7 +32,7 @@ TEST_F(WareInfoTest, KeepsTheWareFilesEqualToTheServersAcrossPasses) {
   // The second finds nothing to do, and opens no second connection.
   ware_channel_.Calls.clear();
   ASSERT_TRUE(ware_info_->Execute());
-  EXPECT_EQ(ware_channel_.Calls, (std::vector<std::string>{"Connect wait", "Disconnect", "SendRequest 513"}));
+  EXPECT_EQ(ware_channel_.Calls, (std::vector<std::string>{"Connect wait", "SendRequest 513"}));
   EXPECT_EQ(LogLines().size(), 3u);
 
   // One file changes on the server: only that one comes.

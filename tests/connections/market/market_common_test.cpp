@@ -107,3 +107,44 @@ TEST_F(MarketCommon, MarketStatesAreMergedIntoTheHostValue) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// The base's own operations, through the smallest object made of it.
+class PlainMarket final : public TMarket_Base {
+ public:
+  using TMarket_Base::Publish;
+  using TMarket_Base::TMarket_Base;
+  std::string GetName() override { return "Plain"; }
+
+ protected:
+  void OnRequest(IInterface*, uint16_t) override {}
+  void HandlePacket(TSocketPacket&) override {}
+};
+
+TEST(MarketBase, PublishesToTheChannelOrToOneReceiverThatTakesPackets) {
+  MarketFixtureHost fixture;
+  PlainMarket market(fixture.Context());
+  Consumer consumer;
+  TMarket_PacketFilter not_a_receiver;
+  auto packet = MakePacket(PT_JJ_EXTRA, "x");
+  market.Publish(*packet, static_cast<IPacketReceiver*>(&consumer));
+  market.Publish(*packet, static_cast<IPacketFilter*>(&not_a_receiver));
+  EXPECT_EQ(consumer.Received.size(), 1u);
+  EXPECT_TRUE(fixture.Channel().Dispatched.empty());
+  market.Publish(*packet);
+  EXPECT_EQ(fixture.Channel().Dispatched.size(), 1u);
+
+  market.ParseA(0, "K1|a\x06K2|b");
+  market.ParseB(1, "x|K3");
+  market.ParseAByName("ID", "ID=K4 N=1", ';');
+  EXPECT_EQ(market.CacheA().Entries().size(), 3u);
+  EXPECT_EQ(market.CacheB().Find("K3")->RecordText, "x|K3\x06");
+  market.ClearAll();
+  EXPECT_TRUE(market.CacheA().Entries().empty());
+  EXPECT_TRUE(market.CacheB().Entries().empty());
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -35,6 +35,10 @@ class Consumer final : public TModuleObject<IPacketReceiver> {
 };
 
 class MarketFixture {
+ public:
+  TModuleContext& Context() { return context_; }
+  FakeChannel& Channel() { return channel_; }
+
  protected:
   MarketFixture();
 
@@ -43,5 +47,8 @@ class MarketFixture {
   TModuleContext context_;
   TempDir data_;
 };
+
+// The same, for a test that needs no fixture class of its own.
+class MarketFixtureHost final : public MarketFixture {};
 
 }  // namespace quorvel

@@ -2,11 +2,12 @@
 // says, and writes what it sees to the host's log, which the trace shows as "log probe ...":
 //   [Probe] Channels=names (comma-separated; the first is in use at the start), Subscribe=types (comma-separated),
 //   LoginType=type of the login packet and its reply (0: no login packet), FailType=a received packet of this type
-//   makes the incoming filter throw, Republish=type that a publisher takes from the server and dispatches again with
-//   its body reversed;
-//   [Script] 1=step, 2=step, ...: use CHANNEL | connect | start | disconnect | request TYPE SIZE | notify TYPE SIZE |
-//   send TYPE SIZE | await N (until the channel in use has had N packets) | await-state KIND | post (a message to
-//   the probe's window, which says when it is handled) | modal | done | quit.
+//   makes the incoming filter throw, or the receiver when FailIn=receiver, Republish=type that a publisher takes from
+//   the server and dispatches again with its body reversed, RequestOn=a received packet of this type makes the receiver
+//   send a request of the next type and wait for its answer; [Script] 1=step, 2=step, ...: use CHANNEL | connect |
+//   start | disconnect | request TYPE SIZE | notify TYPE SIZE | send TYPE SIZE | await N (until the channel in use has
+//   had N packets) | await-state KIND | post (a message to the probe's window, which says when it is handled) | modal |
+//   done | quit.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -62,8 +63,12 @@ class ChannelProbe final
  public:
   static constexpr UINT kPosted = WM_USER + 5;
 
-  ChannelProbe(ITCPService& channel, uint16_t login_type, uint16_t fail_type)
-      : channel_(channel), login_type_(login_type), fail_type_(fail_type) {}
+  ChannelProbe(ITCPService& channel, uint16_t login_type, uint16_t fail_type, bool receiver_fails, uint16_t request_on)
+      : channel_(channel),
+        login_type_(login_type),
+        fail_type_(fail_type),
+        receiver_fails_(receiver_fails),
+        request_on_(request_on) {}
 
   int Received() const { return received_; }
   bool HasSeen(int kind) const { return std::ranges::find(states_, kind) != states_.end(); }
@@ -73,7 +78,7 @@ class ChannelProbe final
   bool BeforeSend(TSocketPacket&) override { return true; }
   bool AfterReceive(TSocketPacket& packet) override {
     CheckThread();
-    if (packet.GetPacketType() == fail_type_) throw Error("probe filter failure");
+    if (packet.GetPacketType() == fail_type_ && !receiver_fails_) throw Error("probe filter failure");
     return true;
   }
   bool BuildLoginPacket(TSocketPacket& packet) override {
@@ -85,8 +90,16 @@ class ChannelProbe final
   bool BuildLogoutPacket(TSocketPacket&) override { return false; }
   void OnPacket(TSocketPacket& packet) override {
     CheckThread();
+    if (packet.GetPacketType() == fail_type_) throw Error("probe receiver failure");
     ++received_;
     Say(FormatText("packet %s %s", {Hex16(packet.GetPacketType()), ToHex(packet.BodyView())}));
+    if (request_on_ != 0 && packet.GetPacketType() == request_on_) {
+      const auto request = MakePacket(static_cast<uint16_t>(request_on_ + 1), 1);
+      TSocketPacket reply;
+      Say(channel_.SendRequest(*request, &reply)
+              ? FormatText("handler got %s %s", {Hex16(reply.GetPacketType()), ToHex(reply.BodyView())})
+              : FormatText("handler got no reply %s", {channel_.GetLastError()}));
+    }
     if (login_type_ != 0 && packet.GetPacketType() == login_type_) {
       if (packet.IsResultOK()) {
         channel_.SetLoggedIn(true);
@@ -113,6 +126,8 @@ class ChannelProbe final
   ITCPService& channel_;
   uint16_t login_type_;
   uint16_t fail_type_;
+  bool receiver_fails_;
+  uint16_t request_on_;
   int received_ = 0;
   std::vector<int> states_;
 };
@@ -241,9 +256,13 @@ __declspec(dllexport) void __stdcall InitQuorvel(quorvel::IModuleHost* module_ho
   const IniFile ini(host->GetAppPath() / "Probe.ini");
   const auto login_type = static_cast<uint16_t>(ini.ReadInteger("Probe", "LoginType", 0));
   const auto fail_type = static_cast<uint16_t>(ini.ReadInteger("Probe", "FailType", 0));
-  for (const auto name : Split(ini.ReadString("Probe", "Channels", "Trade"), ',')) {
+  const bool receiver_fails = ini.ReadString("Probe", "FailIn") == "receiver";
+  const auto request_on = static_cast<uint16_t>(ini.ReadInteger("Probe", "RequestOn", 0));
+  const std::string names = ini.ReadString("Probe", "Channels", "Trade");
+  for (const auto name : Split(names, ',')) {
     ITCPService& channel = *host->GetTCPService(std::string(name));
-    channels.push_back({std::string(name), &channel, std::make_unique<ChannelProbe>(channel, login_type, fail_type),
+    channels.push_back({std::string(name), &channel,
+                        std::make_unique<ChannelProbe>(channel, login_type, fail_type, receiver_fails, request_on),
                         std::make_unique<PublisherProbe>(channel)});
     ChannelProbe& probe = *channels.back().Probe;
     host->GetMessageHub()->RegisterWindow(probe.GetHandle(), {HM_LOGIN_DONE, HM_LOGOFF, HM_JJ_REQUEST});

@@ -1,0 +1,167 @@
+#include "controls/system_edit.h"
+
+#include "base/encoding.h"
+#include "controls/reflected_messages.h"
+
+namespace quorvel {
+
+TSystemEdit::TSystemEdit(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 121, 21);
+  SetTabStop(true);
+  SetColor(clWindow);
+  SetControlStyle(csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks);
+}
+
+TSystemEdit::~TSystemEdit() {
+  // The window goes here, while this class still answers its messages.
+  DestroyHandle();
+}
+
+void TSystemEdit::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  params.WindowClass = L"EDIT";
+  params.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL;
+  params.ExStyle |= WS_EX_CLIENTEDGE;
+  if (read_only_) params.Style |= ES_READONLY;
+  if (password_char_) params.Style |= ES_PASSWORD;
+  if (char_case_ == TEditCharCase::ecUpperCase) params.Style |= ES_UPPERCASE;
+  if (char_case_ == TEditCharCase::ecLowerCase) params.Style |= ES_LOWERCASE;
+}
+
+void TSystemEdit::CreateWnd() {
+  TWinControl::CreateWnd();
+  ReflectNotifications(*this);
+  const HWND window = Handle();
+  SendMessageW(window, EM_LIMITTEXT, max_length_, 0);
+  if (password_char_) SendMessageW(window, EM_SETPASSWORDCHAR, password_char_, 0);
+  SendMessageW(window, EM_SETSEL, sel_start_, sel_start_ + sel_length_);
+  SendMessageW(window, EM_SETMODIFY, FALSE, 0);
+  AdjustHeight();
+}
+
+// The system's edit is as high as its font plus a quarter of it, plus the sunken border.
+void TSystemEdit::AdjustHeight() {
+  if (!auto_size_ || MultiLine()) return;
+  const HDC screen = GetDC(nullptr);
+  TEXTMETRICW font{};
+  {
+    const SelectGuard select(screen, Font().Handle());
+    GetTextMetricsW(screen, &font);
+  }
+  ReleaseDC(nullptr, screen);
+  const int height = font.tmHeight + font.tmHeight / 4 + GetSystemMetrics(SM_CYBORDER) * 4;
+  SetHeight(height);
+}
+
+void TSystemEdit::SetAutoSize(bool auto_size) {
+  if (auto_size == auto_size_) return;
+  auto_size_ = auto_size;
+  AdjustHeight();
+}
+
+void TSystemEdit::SetCharCase(TEditCharCase char_case) {
+  if (char_case == char_case_) return;
+  char_case_ = char_case;
+  RecreateWnd();
+}
+
+void TSystemEdit::SetMaxLength(int max_length) {
+  if (max_length == max_length_) return;
+  max_length_ = max_length;
+  if (HandleAllocated()) SendMessageW(Handle(), EM_LIMITTEXT, max_length, 0);
+}
+
+void TSystemEdit::SetPasswordChar(wchar_t password_char) {
+  if (password_char == password_char_) return;
+  password_char_ = password_char;
+  if (!HandleAllocated()) return;
+  SendMessageW(Handle(), EM_SETPASSWORDCHAR, password_char, 0);
+  ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TSystemEdit::SetReadOnly(bool read_only) {
+  if (read_only == read_only_) return;
+  read_only_ = read_only;
+  if (HandleAllocated()) SendMessageW(Handle(), EM_SETREADONLY, read_only, 0);
+}
+
+int TSystemEdit::SelStart() {
+  if (!HandleAllocated()) return sel_start_;
+  DWORD start = 0, end = 0;
+  SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return static_cast<int>(start);
+}
+
+void TSystemEdit::SetSelStart(int start) {
+  sel_start_ = start;
+  sel_length_ = 0;
+  if (HandleAllocated()) SendMessageW(Handle(), EM_SETSEL, start, start);
+}
+
+int TSystemEdit::SelLength() {
+  if (!HandleAllocated()) return sel_length_;
+  DWORD start = 0, end = 0;
+  SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return static_cast<int>(end - start);
+}
+
+void TSystemEdit::SetSelLength(int length) {
+  const int start = SelStart();
+  sel_start_ = start;
+  sel_length_ = length;
+  if (HandleAllocated()) SendMessageW(Handle(), EM_SETSEL, start, start + length);
+}
+
+std::string TSystemEdit::SelText() {
+  const std::wstring text = ToWide(Text());
+  const int start = std::min<int>(SelStart(), static_cast<int>(text.size()));
+  return FromWide(text.substr(start, SelLength()));
+}
+
+void TSystemEdit::SelectAll() {
+  if (HandleAllocated()) SendMessageW(Handle(), EM_SETSEL, 0, -1);
+}
+
+void TSystemEdit::ClearSelection() {
+  if (HandleAllocated()) SendMessageW(Handle(), WM_CLEAR, 0, 0);
+}
+
+bool TSystemEdit::Modified() {
+  return HandleAllocated() && SendMessageW(Handle(), EM_GETMODIFY, 0, 0);
+}
+
+void TSystemEdit::SetModified(bool modified) {
+  if (HandleAllocated()) SendMessageW(Handle(), EM_SETMODIFY, modified, 0);
+}
+
+void TSystemEdit::Change() {
+  Notify(OnChange, *this);
+}
+
+void TSystemEdit::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case CN_COMMAND:
+      if (HIWORD(message.WParam) == EN_CHANGE) Change();
+      return;
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC:
+      message.Result = colors_.Answer(*this, reinterpret_cast<HDC>(message.WParam));
+      return;
+    case CM_COLORCHANGED:
+      TWinControl::WndProc(message);
+      if (HandleAllocated()) ::InvalidateRect(Handle(), nullptr, TRUE);
+      return;
+    case CM_FONTCHANGED:
+      TWinControl::WndProc(message);
+      AdjustHeight();
+      return;
+    case WM_DESTROY:
+      EndReflection(Handle());
+      sel_start_ = SelStart();
+      sel_length_ = SelLength();
+      break;
+  }
+  TWinControl::WndProc(message);
+}
+
+}  // namespace quorvel

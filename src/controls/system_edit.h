@@ -1,0 +1,71 @@
+// The system's edit control as a control of the toolkit: single-line or multi-line, with its own selection,
+// clipboard, undo and input methods. Positions count characters.
+#pragma once
+
+#include <string>
+
+#include "controls/reflected_messages.h"
+#include "toolkit/win_control.h"
+
+namespace quorvel {
+
+enum class TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
+enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TSystemEdit : public TWinControl {
+  QUORVEL_CLASS(TSystemEdit, TWinControl)
+
+ public:
+  explicit TSystemEdit(TComponent* owner);
+  ~TSystemEdit() override;
+
+  bool AutoSelect() const { return auto_select_; }
+  void SetAutoSelect(bool auto_select) { auto_select_ = auto_select; }
+  // The height follows the font.
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool auto_size);
+  TEditCharCase CharCase() const { return char_case_; }
+  void SetCharCase(TEditCharCase char_case);
+  // Characters; 0 for no limit but the system's.
+  int MaxLength() const { return max_length_; }
+  void SetMaxLength(int max_length);
+  wchar_t PasswordChar() const { return password_char_; }
+  void SetPasswordChar(wchar_t password_char);
+  bool ReadOnly() const { return read_only_; }
+  void SetReadOnly(bool read_only);
+
+  int SelStart();
+  void SetSelStart(int start);
+  int SelLength();
+  void SetSelLength(int length);
+  std::string SelText();
+  void SelectAll();
+  void ClearSelection();
+  bool Modified();
+  void SetModified(bool modified);
+
+  TNotifyEvent OnChange;
+
+  void WndProc(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+  virtual void Change();
+  // A multi-line edit keeps its height, and the memo sets its own styles.
+  virtual bool MultiLine() const { return false; }
+  void AdjustHeight();
+
+ private:
+  ColorMessageAnswer colors_;
+  bool auto_select_ = true;
+  bool auto_size_ = true;
+  TEditCharCase char_case_ = TEditCharCase::ecNormal;
+  int max_length_ = 0;
+  wchar_t password_char_ = 0;
+  bool read_only_ = false;
+  int sel_start_ = 0;
+  int sel_length_ = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Draws the module's picture set as one family and writes it beside this script: the title-bar buttons of the
+framed windows (help, minimize, maximize, restore, close; up, hot and down each), the keyboard glyph, the button
+pictures of the agreement window, and the application icon. Run it again after changing a drawing; its output is
+kept with the sources, so a build needs nothing of it."""
+
+import struct
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+KEY = (255, 0, 255)  # left out when the pictures are drawn: clFuchsia
+
+# The family's colours, as (red, green, blue).
+INK = (64, 64, 64)
+FRAME = (153, 153, 153)
+HOT_FILL = (250, 250, 250)
+DOWN_FILL = (206, 206, 206)
+CLOSE_HOT = (218, 58, 48)
+CLOSE_DOWN = (168, 36, 28)
+WHITE = (255, 255, 255)
+BLUE = (33, 103, 178)
+BLUE_DARK = (18, 66, 122)
+GREEN = (40, 150, 70)
+RED = (200, 50, 40)
+
+
+class Canvas:
+    def __init__(self, width, height, fill):
+        self.width, self.height = width, height
+        self.pixels = [[fill] * width for _ in range(height)]
+
+    def dot(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour
+
+    def fill(self, left, top, right, bottom, colour):
+        for y in range(top, bottom):
+            for x in range(left, right):
+                self.dot(x, y, colour)
+
+    def frame(self, left, top, right, bottom, colour, round_corners=True):
+        for x in range(left, right):
+            self.dot(x, top, colour)
+            self.dot(x, bottom - 1, colour)
+        for y in range(top, bottom):
+            self.dot(left, y, colour)
+            self.dot(right - 1, y, colour)
+        if round_corners:
+            for x, y in ((left, top), (right - 1, top), (left, bottom - 1), (right - 1, bottom - 1)):
+                self.dot(x, y, KEY)
+
+    def pattern(self, left, top, rows, colour):
+        for dy, row in enumerate(rows):
+            for dx, mark in enumerate(row):
+                if mark != ".":
+                    self.dot(left + dx, top + dy, colour)
+
+
+# The symbols, 10 x 10, drawn in the middle of an 18 x 18 button.
+SYMBOLS = {
+    "help": [
+        "...####...",
+        "..##..##..",
+        "..##..##..",
+        "......##..",
+        ".....##...",
+        "....##....",
+        "....##....",
+        "..........",
+        "....##....",
+        "....##....",
+    ],
+    "min": [
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        ".########.",
+        ".########.",
+        "..........",
+    ],
+    "max": [
+        "##########",
+        "##########",
+        "#........#",
+        "#........#",
+        "#........#",
+        "#........#",
+        "#........#",
+        "#........#",
+        "##########",
+        "..........",
+    ],
+    "restore": [
+        "...#######",
+        "...#######",
+        "...#.....#",
+        "#######..#",
+        "#######..#",
+        "#.....#..#",
+        "#.....####",
+        "#.....#...",
+        "#######...",
+        "..........",
+    ],
+    "close": [
+        "##......##",
+        "###....###",
+        ".###..###.",
+        "..######..",
+        "...####...",
+        "...####...",
+        "..######..",
+        ".###..###.",
+        "###....###",
+        "##......##",
+    ],
+}
+
+
+def title_button(symbol, state):
+    canvas = Canvas(18, 18, KEY)
+    ink, offset = INK, 0
+    if state == "hot":
+        fill = CLOSE_HOT if symbol == "close" else HOT_FILL
+        canvas.fill(1, 1, 17, 17, fill)
+        canvas.frame(1, 1, 17, 17, fill if symbol == "close" else FRAME)
+        ink = WHITE if symbol == "close" else INK
+    elif state == "down":
+        fill = CLOSE_DOWN if symbol == "close" else DOWN_FILL
+        canvas.fill(1, 1, 17, 17, fill)
+        canvas.frame(1, 1, 17, 17, fill if symbol == "close" else (120, 120, 120))
+        ink = WHITE if symbol == "close" else INK
+        offset = 1
+    canvas.pattern(4 + offset, 4 + offset, SYMBOLS[symbol], ink)
+    return canvas
+
+
+def keyboard_glyph():
+    canvas = Canvas(16, 16, KEY)
+    canvas.fill(1, 4, 15, 13, WHITE)
+    canvas.frame(1, 4, 15, 13, INK)
+    for row, top in enumerate((6, 8)):
+        for x in range(3 + row, 13, 2):
+            canvas.dot(x, top, INK)
+    canvas.fill(5, 10, 11, 11, INK)  # the space bar
+    return canvas
+
+
+def button_picture(kind):
+    canvas = Canvas(16, 16, KEY)
+    if kind == "ok":
+        mark = [
+            "...........##",
+            "..........###",
+            ".........###.",
+            "........###..",
+            "##.....###...",
+            "###...###....",
+            ".###.###.....",
+            "..#####......",
+            "...###.......",
+            "....#........",
+        ]
+        canvas.pattern(1, 3, mark, GREEN)
+    else:
+        canvas.pattern(3, 3, SYMBOLS["close"], RED)
+    return canvas
+
+
+def icon_picture(size):
+    """A blue tile with three rising white bars: the trading desk's mark."""
+    canvas = Canvas(size, size, None)
+    scale = size / 32
+    inset = round(1 * scale)
+    canvas.fill(inset, inset, size - inset, size - inset, BLUE)
+    canvas.frame(inset, inset, size - inset, size - inset, BLUE_DARK, round_corners=True)
+    canvas.dot(inset, inset, None)
+    canvas.dot(size - inset - 1, inset, None)
+    canvas.dot(inset, size - inset - 1, None)
+    canvas.dot(size - inset - 1, size - inset - 1, None)
+    bars = ((6, 20, 10), (14, 13, 18), (22, 6, 26))
+    for left, top, right in bars:
+        canvas.fill(round(left * scale), round(top * scale), round(right * scale), round(26 * scale), WHITE)
+    canvas.fill(round(4 * scale), round(27 * scale), round(28 * scale), round(28 * scale) + 1, (190, 215, 240))
+    return canvas
+
+
+def bmp_bytes(canvas):
+    stride = (canvas.width * 3 + 3) // 4 * 4
+    rows = b""
+    for row in reversed(canvas.pixels):
+        line = b"".join(bytes((b, g, r)) for r, g, b in row)
+        rows += line + b"\0" * (stride - len(line))
+    header = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + len(header) + len(rows), 0, 0, 14 + len(header)) + header + rows
+
+
+def icon_entry(canvas):
+    """One image of an icon file: 32-bit colour with alpha, and the mask (None pixels are see-through)."""
+    size = canvas.width
+    colour = b""
+    for row in reversed(canvas.pixels):
+        colour += b"".join(bytes((p[2], p[1], p[0], 255)) if p else b"\0\0\0\0" for p in row)
+    mask_stride = (size + 31) // 32 * 4
+    mask = b""
+    for row in reversed(canvas.pixels):
+        line = bytearray(mask_stride)
+        for x, p in enumerate(row):
+            if p is None:
+                line[x // 8] |= 0x80 >> (x % 8)
+        mask += bytes(line)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
+    return header + colour + mask
+
+
+def ico_bytes(canvases):
+    images = [icon_entry(c) for c in canvases]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for canvas, image in zip(canvases, images):
+        out += struct.pack("<BBBBHHII", canvas.width % 256, canvas.height % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return out + b"".join(images)
+
+
+def main():
+    resources = []
+    for symbol in SYMBOLS:
+        for state in ("up", "hot", "down"):
+            name = f"title_{symbol}_{state}"
+            (HERE / f"{name}.bmp").write_bytes(bmp_bytes(title_button(symbol, state)))
+            resources.append((name.upper(), "BITMAP", f"{name}.bmp"))
+    (HERE / "keyboard.bmp").write_bytes(bmp_bytes(keyboard_glyph()))
+    resources.append(("KEYBOARD", "BITMAP", "keyboard.bmp"))
+    for kind in ("ok", "cancel"):
+        (HERE / f"button_{kind}.bmp").write_bytes(bmp_bytes(button_picture(kind)))
+        resources.append((f"BUTTON_{kind.upper()}", "BITMAP", f"button_{kind}.bmp"))
+    (HERE / "application.ico").write_bytes(ico_bytes([icon_picture(32), icon_picture(16)]))
+    resources.append(("APPLICATION", "ICON", "application.ico"))
+    lines = ["// Written by draw_pictures.py beside it: the module's picture set.", ""]
+    lines += [f'{name} {kind} "windows/pictures/{file}"' for name, kind, file in resources]
+    (HERE / "pictures.rc").write_text("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "controls/control_button.h"
+#include "controls/push_button.h"
+#include "platform/timer.h"
+#include "support/desktop.h"
+#include "toolkit/message_loop.h"
+
+namespace quorvel {
+namespace {
+
+struct Window {
+  TForm form{nullptr};
+  Window() {
+    form.SetBorderStyle(TFormBorderStyle::bsNone);
+    form.SetBounds(40, 40, 320, 200);
+    form.SetColor(0x999999);
+  }
+  TW7Button& AddButton(int left, const std::string& caption) {
+    auto& button = Make<TW7Button>(form);
+    button.SetParent(&form);
+    button.SetBounds(left, 20, 80, 25);
+    button.SetCaption(caption);
+    return button;
+  }
+  void Show() {
+    form.Show();
+    SetForegroundWindow(form.Handle());
+    Settle();
+  }
+};
+
+TEST(PushButton, RoundCornersShowTheParentAndALighterFrame) {
+  Window window;
+  auto& button = window.AddButton(10, "确定");
+  auto& light = window.AddButton(100, "取消");
+  light.SetFrameColor(0xF0F0F0);
+  window.Show();
+  for (const auto& [x, y] : {std::pair{0, 0}, {79, 0}, {0, 24}, {79, 24}}) {
+    EXPECT_EQ(ScreenPixel(button, x, y), 0x999999) << x << "," << y;
+  }
+  for (const auto& [x, y] : {std::pair{1, 1}, {78, 1}, {1, 23}, {78, 23}}) {
+    EXPECT_EQ(ScreenPixel(button, x, y), 0x949494) << x << "," << y;
+    EXPECT_EQ(ScreenPixel(light, x, y), 0xFFFFFF) << x << "," << y;
+  }
+  EXPECT_EQ(ScreenPixel(button, 40, 0), 0x808080);
+  // The gradient: Color at the top, FlatButtonColor in the bottom row inside the frame.
+  EXPECT_EQ(ScreenPixel(button, 5, 23), 0xC0C0C0);
+}
+
+TEST(PushButton, ADisabledCaptionIsAWhiteCopyUnderTheFrameColour) {
+  Window window;
+  auto& button = window.AddButton(10, "MMMM");
+  button.Font().SetHeight(-20);
+  button.SetEnabled(false);
+  window.Show();
+  int white = 0, grey = 0;
+  for (int y = 2; y < 23; ++y) {
+    for (int x = 2; x < 78; ++x) {
+      const TColor pixel = ScreenPixel(button, x, y);
+      white += pixel == 0xFFFFFF && ScreenPixel(button, x - 1, y - 1) == 0x808080;
+      grey += pixel == 0x808080;
+    }
+  }
+  EXPECT_GT(white, 5);
+  EXPECT_GT(grey, 5);
+}
+
+TEST(PushButton, ClicksOnlyWhenReleasedInside) {
+  Window window;
+  auto& button = window.AddButton(10, "确定");
+  int clicks = 0;
+  button.OnClick = [&](TComponent&) { ++clicks; };
+  window.Show();
+  ClickAt(ScreenPoint(button, 10, 10));
+  EXPECT_EQ(clicks, 1);
+  MoveMouseTo(ScreenPoint(button, 10, 10));
+  MouseButton(true);
+  EXPECT_TRUE(button.PressedLook());
+  MoveMouseTo(ScreenPoint(window.form, 200, 150));
+  EXPECT_FALSE(button.PressedLook());
+  MouseButton(false);
+  EXPECT_EQ(clicks, 1);
+  MoveMouseTo(ScreenPoint(button, 10, 10));
+  MouseButton(true);
+  MoveMouseTo(ScreenPoint(window.form, 200, 150));
+  MoveMouseTo(ScreenPoint(button, 12, 12));
+  MouseButton(false);
+  EXPECT_EQ(clicks, 2);
+  // A double click counts as two presses.
+  DoubleClickAt(ScreenPoint(button, 10, 10));
+  EXPECT_TRUE(WaitFor([&] { return clicks == 4; }));
+}
+
+TEST(PushButton, EnterEscapeSpaceAndAcceleratorsClickTheRightButton) {
+  Window window;
+  auto& ok = window.AddButton(10, "&OK");
+  auto& cancel = window.AddButton(100, "取消");
+  auto& other = window.AddButton(190, "其他");
+  ok.SetDefault(true);
+  cancel.SetCancel(true);
+  std::string clicked;
+  for (TW7Button* b : {&ok, &cancel, &other})
+    b->OnClick = [&clicked, b](TComponent&) { clicked += b->Caption() + ";"; };
+  window.Show();
+  other.SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return other.Focused(); }));
+  PressKey(VK_RETURN);
+  EXPECT_EQ(clicked, "其他;");
+  PressKey(VK_ESCAPE, {VK_CONTROL});
+  EXPECT_EQ(clicked, "其他;");
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(clicked, "其他;取消;");
+  PressKey(VK_SPACE);
+  EXPECT_EQ(clicked, "其他;取消;其他;");
+  // A key-up without its key-down on the button clicks nothing.
+  KeyUp(VK_SPACE);
+  EXPECT_EQ(clicked, "其他;取消;其他;");
+  PressKey('O', {VK_MENU});
+  EXPECT_EQ(clicked, "其他;取消;其他;&OK;");
+}
+
+TEST(PushButton, AModalResultClosesTheModalForm) {
+  Window window;
+  window.form.SetBorderStyle(TFormBorderStyle::bsSingle);
+  auto& button = window.AddButton(10, "关闭");
+  button.SetModalResult(mrCancel);
+  Timer later([&] { ClickAt(ScreenPoint(button, 10, 10)); });
+  later.Start(300);
+  EXPECT_EQ(window.form.ShowModal(), mrCancel);
+}
+
+TEST(PushButton, HotTrackingShowsTheHotFrameOnHoverAndFocus) {
+  Window window;
+  auto& button = window.AddButton(10, "确定");
+  auto& other = window.AddButton(100, "其他");
+  button.SetFrameHotTrack(true);
+  button.SetFrameHotColor(0x0000FF);
+  window.Show();
+  other.SetFocus();
+  MoveMouseTo(ScreenPoint(window.form, 300, 150));
+  Settle();
+  EXPECT_EQ(ScreenPixel(button, 40, 0), 0x808080);
+  MoveMouseTo(ScreenPoint(button, 40, 10));
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(button, 40, 0) == 0x0000FF; }));
+  MoveMouseTo(ScreenPoint(window.form, 300, 150));
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(button, 40, 0) == 0x808080; }));
+  button.SetFocus();
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(button, 40, 0) == 0x0000FF; }));
+}
+
+TEST(ControlButton, RepeatsWhileHeldAndClicksOnceMoreWhenReleasedInside) {
+  Window window;
+  auto& button = Make<TW7ControlButton>(window.form);
+  button.SetParent(&window.form);
+  button.SetBounds(10, 60, 17, 21);
+  button.SetStyle(TW7ControlButtonStyle::cbsUp);
+  button.SetRepeatClicks(true);
+  button.SetInitialDelay(200);
+  button.SetDelay(50);
+  int clicks = 0;
+  button.OnClick = [&](TComponent&) { ++clicks; };
+  window.Show();
+  MoveMouseTo(ScreenPoint(button, 8, 10));
+  MouseButton(true);
+  EXPECT_TRUE(WaitFor([&] { return clicks >= 3; }));
+  const int held = clicks;
+  MouseButton(false);
+  // The final click, and at most one tick that was already due.
+  EXPECT_GE(clicks, held + 1);
+  EXPECT_LE(clicks, held + 2);
+
+  // Released outside: no final click.
+  MouseButton(true);
+  EXPECT_TRUE(WaitFor([&] { return clicks >= held + 3; }));
+  MoveMouseTo(ScreenPoint(window.form, 200, 150));
+  const int before = clicks;
+  MouseButton(false);
+  Settle();
+  EXPECT_LE(clicks, before + 1);
+  EXPECT_FALSE(button.Down());
+}
+
+TEST(ControlButton, GlyphCellsAndADisabledPress) {
+  TW7ControlButton button(nullptr);
+  TBitmap glyph(32, 16);
+  button.SetGlyph(glyph);
+  EXPECT_EQ(button.NumGlyphs(), 2);
+  TBitmap six(96, 16);
+  button.SetGlyph(six);
+  EXPECT_EQ(button.NumGlyphs(), 1);
+
+  Window window;
+  auto& disabled = Make<TW7ControlButton>(window.form);
+  disabled.SetParent(&window.form);
+  disabled.SetStyle(TW7ControlButtonStyle::cbsDown);
+  disabled.SetEnabled(false);
+  int clicks = 0;
+  disabled.OnClick = [&](TComponent&) { ++clicks; };
+  window.Show();
+  ClickAt(ScreenPoint(disabled, 5, 5));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(disabled.Down());
+}
+
+TEST(Resources, ButtonsLeakNoGdiObject) {
+  const auto cycle = [] {
+    Window window;
+    auto& button = window.AddButton(10, "确定");
+    button.SetEnabled(false);
+    window.AddButton(100, "取消").SetTransparent(true);
+    auto& arrow = Make<TW7ControlButton>(window.form);
+    arrow.SetParent(&window.form);
+    arrow.SetStyle(TW7ControlButtonStyle::cbsDropDown);
+    window.Show();
+    window.form.Repaint();
+  };
+  cycle();
+  const int before = CountGdiObjects();
+  for (int i = 0; i < 5; ++i) cycle();
+  EXPECT_EQ(CountGdiObjects(), before);
+}
+
+}  // namespace
+}  // namespace quorvel

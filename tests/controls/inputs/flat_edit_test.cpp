@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "controls/flat_edit.h"
+#include "controls/flat_memo.h"
+#include "input_fixture.h"
+
+namespace quorvel {
+namespace {
+
+TEST(BoundLabel, StandsLeftCentredOrAboveTheField) {
+  struct Case {
+    TLabelPosition position;
+    TSize label;
+    bool centred;
+    TPoint expected;
+  };
+  const TRect field = Bounds(128, 100, 177, 20);
+  for (const Case& c : {Case{TLabelPosition::lpLeft, {48, 12}, true, {72, 104}},
+                        Case{TLabelPosition::lpAbove, {48, 12}, true, {128, 80}},
+                        Case{TLabelPosition::lpLeft, {48, 25}, true, {72, 98}},
+                        Case{TLabelPosition::lpLeft, {48, 25}, false, {72, 104}}}) {
+    EXPECT_EQ(BoundLabelPoint(field, c.label, c.position, 8, c.centred), c.expected);
+  }
+}
+
+TEST(BoundLabel, FollowsTheFieldItsTextAndItsVisibility) {
+  TInputWindow window;
+  auto& edit = window.Place<TW7Edit>(128, 100, 177, 20);
+  edit.SetCaption("交易账号");
+  const TBoundLabel& label = *edit.EditLabel();
+  EXPECT_EQ(label.Parent(), &window.form);
+  EXPECT_GT(label.Width(), 20);
+  EXPECT_EQ(label.Left(), 128 - 8 - label.Width());
+  edit.SetLeft(200);
+  EXPECT_EQ(label.Left(), 200 - 8 - label.Width());
+  edit.SetLabelPosition(TLabelPosition::lpAbove);
+  EXPECT_EQ(label.Top(), edit.Top() - label.Height() - 8);
+  edit.Hide();
+  EXPECT_FALSE(label.Visible());
+  edit.Show();
+  EXPECT_TRUE(label.Visible());
+  edit.SetEnabled(false);
+  EXPECT_FALSE(label.Enabled());
+}
+
+TEST(FlatEdit, TheColourFollowsTheStateAndACallersColourMovesTheFocusColour) {
+  TInputWindow window;
+  auto& edit = window.Place<TW7Edit>(100, 20, 150, 22);
+  auto& other = window.Place<TW7Edit>(100, 60, 150, 22);
+  edit.SetColor(0xDDEEFF);
+  EXPECT_EQ(edit.FocusColor(), 0xDDEEFF);
+  edit.SetFocusColor(0xCCFFCC);
+  edit.SetColor(0xEEEEEE);
+  EXPECT_EQ(edit.FocusColor(), 0xCCFFCC);
+  window.Show();
+  ASSERT_TRUE(FocusByClick(edit));
+  EXPECT_EQ(edit.Color(), 0xCCFFCC);
+  EXPECT_EQ(ScreenPixel(edit, 4, 4), 0xCCFFCC);
+  ASSERT_TRUE(FocusByClick(other));
+  EXPECT_EQ(edit.Color(), 0xEEEEEE);
+  edit.SetDisabledColor(0x999999);
+  edit.SetEnabled(false);
+  EXPECT_EQ(edit.Color(), 0x999999);
+  edit.SetEnabled(true);
+  EXPECT_EQ(edit.Color(), 0xEEEEEE);
+}
+
+TEST(FlatEdit, TheFrameIsDrawnOnItsSidesAndLightsUpOnlyWithHotTracking) {
+  TInputWindow window;
+  auto& edit = window.Place<TW7Edit>(100, 20, 150, 22);
+  auto& other = window.Place<TW7Edit>(100, 60, 150, 22);
+  edit.SetFrameColor(0x0000C0);
+  edit.SetFrameHotColor(0xC00000);
+  window.Show();
+  // The window's border is outside the client area: its corner is at (-2, -2).
+  EXPECT_EQ(ScreenPixel(edit, -2, 5), 0x0000C0);
+  EXPECT_EQ(ScreenPixel(edit, -1, 5), ColorToRGB(edit.Color()));
+  ASSERT_TRUE(FocusByClick(edit));
+  EXPECT_EQ(ScreenPixel(edit, -2, 5), 0x0000C0);
+  edit.SetFrameHotTrack(true);
+  EXPECT_EQ(ScreenPixel(edit, -2, 5), 0xC00000);
+  ASSERT_TRUE(FocusByClick(other));
+  MoveMouseTo(ScreenPoint(other, 300, 200));
+  EXPECT_EQ(ScreenPixel(edit, -2, 5), 0x0000C0);
+  edit.SetFrameSides(0);
+  EXPECT_EQ(ScreenPixel(edit, -2, 5), ColorToRGB(edit.Color()));
+}
+
+TEST(FlatEdit, TabOnEnterMovesOnAndTypesNothing) {
+  TInputWindow window;
+  auto& edit = window.Place<TW7Edit>(100, 20, 150, 22);
+  auto& other = window.Place<TW7Edit>(100, 60, 150, 22);
+  edit.SetTabOnEnter(true);
+  window.Show();
+  ASSERT_TRUE(FocusByClick(edit));
+  TypeText(L"ab");
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitFor([&] { return other.Focused(); }));
+  EXPECT_EQ(edit.Text(), "ab");
+}
+
+TEST(FlatMemo, ReportsTheCaretsLineAndColumnAndScrollsByLinesOnTheWheel) {
+  TInputWindow window;
+  auto& memo = window.Place<TW7CustomMemo>(100, 20, 200, 60);
+  std::string reported;
+  memo.SetText("第一行\r\n2\r\n三行三\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12");
+  memo.OnLineColChange = [&](TComponent&, int line, int column) {
+    reported = std::to_string(line) + ":" + std::to_string(column);
+  };
+  bool has_selection = false;
+  memo.OnClipboardChange = [&](TComponent&, bool selection, bool) { has_selection = selection; };
+  window.Show();
+  ASSERT_TRUE(FocusByClick(memo));
+  PressKey(VK_HOME, {VK_CONTROL});
+  PressKey(VK_DOWN);
+  PressKey(VK_DOWN);
+  EXPECT_EQ(memo.GetLine(), 3);
+  EXPECT_EQ(memo.GetColumn(), 1);
+  PressKey(VK_RIGHT);
+  PressKey(VK_RIGHT);
+  EXPECT_EQ(reported, "3:3");
+  // A column beyond the line's end plus one does nothing.
+  reported.clear();
+  memo.SetColumn(6);
+  EXPECT_EQ(reported, "");
+  memo.SetColumn(4);
+  EXPECT_EQ(reported, "3:4");
+  PressKey(VK_LEFT, {VK_SHIFT});
+  EXPECT_TRUE(has_selection);
+
+  memo.SetLine(1);
+  const auto top = [&] { return SendMessageW(memo.Handle(), EM_GETFIRSTVISIBLELINE, 0, 0); };
+  ASSERT_EQ(top(), 0);
+  MoveMouseTo(ScreenPoint(memo, 20, 20));
+  const auto wheel = [](int notches) {
+    INPUT input{INPUT_MOUSE};
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    input.mi.mouseData = static_cast<DWORD>(-notches * WHEEL_DELTA);
+    SendInput(1, &input, sizeof(input));
+    Settle();
+  };
+  wheel(1);
+  EXPECT_TRUE(WaitFor([&] { return top() == 1; }));
+  UINT lines = 3;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  KeyDown(VK_CONTROL);
+  wheel(1);
+  KeyUp(VK_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return top() == 1 + static_cast<int>(lines); }));
+}
+
+}  // namespace
+}  // namespace quorvel

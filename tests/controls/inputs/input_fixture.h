@@ -1,0 +1,37 @@
+// A shown, focused window for the input controls, and typing through the system's input queue.
+#pragma once
+
+#include <string>
+
+#include "support/desktop.h"
+#include "toolkit/form.h"
+
+namespace quorvel {
+
+struct TInputWindow {
+  TForm form{nullptr};
+  TInputWindow() {
+    form.SetBorderStyle(TFormBorderStyle::bsNone);
+    form.SetBounds(40, 40, 560, 360);
+    form.SetColor(0xF4F4F4);
+  }
+  void Show() {
+    form.Show();
+    SetForegroundWindow(form.Handle());
+    Settle();
+  }
+  template <typename Control>
+  Control& Place(int left, int top, int width, int height) {
+    auto& control = Make<Control>(form);
+    control.SetParent(&form);
+    control.SetBounds(left, top, width, height);
+    return control;
+  }
+};
+
+// Each character as the keyboard or an input method delivers it: a Chinese character arrives whole.
+void TypeText(const std::wstring& text);
+// Clicks the control and waits until it has the focus.
+bool FocusByClick(TWinControl& control, int x = 6, int y = 6);
+
+}  // namespace quorvel

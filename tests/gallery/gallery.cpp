@@ -1,0 +1,212 @@
+// Every control of the library in its normal, hot, pressed and disabled states on one window, for looking at.
+// A column per state, a row per control; add a row for each new control.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/bitmap_push_button.h"
+#include "controls/control_button.h"
+#include "controls/gradient.h"
+#include "controls/markup.h"
+#include "controls/push_button.h"
+#include "toolkit/form.h"
+#include "toolkit/message_loop.h"
+
+namespace quorvel {
+namespace {
+
+enum class State { kNormal, kHot, kPressed, kDisabled };
+constexpr State kStates[] = {State::kNormal, State::kHot, State::kPressed, State::kDisabled};
+constexpr const char* kStateNames[] = {"正常", "悬停", "按下", "禁用"};
+
+constexpr int kRowHeight = 34;
+constexpr int kLabelWidth = 150;
+constexpr int kColumnWidth = 110;
+
+// Draws a caption or a sample of its own.
+class TSample : public TGraphicControl {
+ public:
+  TSample(TComponent* owner, std::function<void(TCanvas&, const TRect&)> paint)
+      : TGraphicControl(owner), paint_(std::move(paint)) {}
+
+ protected:
+  void Paint() override { paint_(Canvas(), ClientRect()); }
+
+ private:
+  std::function<void(TCanvas&, const TRect&)> paint_;
+};
+
+std::unique_ptr<TBitmap> CheckGlyph(int cells) {
+  auto glyph = std::make_unique<TBitmap>(16 * cells, 16);
+  TCanvas& canvas = glyph->Canvas();
+  canvas.Brush().SetColor(clFuchsia);
+  canvas.FillRect({0, 0, glyph->Width(), 16});
+  for (int cell = 0; cell < cells; ++cell) {
+    canvas.Pen().SetWidth(2);
+    canvas.Pen().SetColor(cell == 0 ? 0x2E8B22 : 0x909090);
+    const int x = cell * 16;
+    canvas.MoveTo(x + 3, 8);
+    canvas.LineTo(x + 6, 12);
+    canvas.LineTo(x + 13, 4);
+  }
+  return glyph;
+}
+
+class TGallery : public TForm {
+ public:
+  TGallery() : TForm(nullptr) {
+    SetCaption("控件一览");
+    SetBorderStyle(TFormBorderStyle::bsSingle);
+    SetColor(0xF4F4F4);
+    SetPosition(TPosition::poScreenCenter);
+    BeginLoading();
+    for (int i = 0; i < 4; ++i) AddText(kLabelWidth + i * kColumnWidth, 8, kStateNames[i], true);
+    AddRow("按钮", [this](State) {
+      auto& button = Make<TW7Button>(*this);
+      button.SetCaption("确定(&O)");
+      return &button;
+    });
+    AddRow("按钮 热框", [this](State) {
+      auto& button = Make<TW7Button>(*this);
+      button.SetCaption("登录");
+      button.SetFrameHotTrack(true);
+      button.SetFrameHotColor(0xD07A2E);
+      button.SetFlatButtonColor(0xF0D9BE);
+      return &button;
+    });
+    AddRow("按钮 方角", [this](State) {
+      auto& button = Make<TW7Button>(*this);
+      button.SetCaption("取消");
+      button.SetRoundStyle(false);
+      return &button;
+    });
+    AddRow("图片按钮", [this](State) {
+      auto& button = Make<TW7BitBtn>(*this);
+      button.SetCaption("刷新");
+      button.SetGlyph(*CheckGlyph(2));
+      return &button;
+    });
+    AddRow("图片按钮 上图", [this](State) {
+      auto& button = Make<TW7BitBtn>(*this);
+      button.SetCaption("保存");
+      button.SetGlyph(*CheckGlyph(2));
+      button.SetLayout(TButtonLayout::blGlyphTop);
+      button.SetMargin(-1);
+      return &button;
+    });
+    const TW7ControlButtonStyle styles[] = {TW7ControlButtonStyle::cbsLeft,     TW7ControlButtonStyle::cbsUp,
+                                            TW7ControlButtonStyle::cbsRight,    TW7ControlButtonStyle::cbsDown,
+                                            TW7ControlButtonStyle::cbsDropDown, TW7ControlButtonStyle::cbsNone};
+    for (const bool flat : {false, true}) {
+      AddRow(flat ? "小按钮 平面" : "小按钮", [this, &styles, flat](State state) {
+        std::vector<TControl*> group;
+        for (const TW7ControlButtonStyle style : styles) {
+          auto& button = Make<TW7ControlButton>(*this);
+          button.SetStyle(style);
+          button.SetFlat(flat);
+          if (style == TW7ControlButtonStyle::cbsNone) button.SetGlyph(*CheckGlyph(2));
+          group.push_back(&button);
+        }
+        (void)state;
+        return group;
+      });
+    }
+    AddGradients();
+    AddMarkup();
+    EndLoading();
+    SetClientSize(kLabelWidth + 4 * kColumnWidth + 10, rows_ * kRowHeight + 40 + 2 * 46 + 70);
+  }
+
+  // Puts the states on once the windows exist.
+  void ApplyStates() {
+    for (auto& [control, state] : states_) {
+      if (state == State::kDisabled) control->SetEnabled(false);
+      if (state == State::kHot) control->Perform(CM_MOUSEENTER);
+    }
+    for (auto& [control, state] : states_) {
+      if (state == State::kPressed) control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    }
+    ReleaseCapture();
+  }
+
+ private:
+  void AddText(int left, int top, const std::string& text, bool bold = false) {
+    auto& sample = Make<TSample>(*this, [text, bold](TCanvas& canvas, const TRect& rect) {
+      canvas.Font().SetStyle(bold ? fsBold : 0);
+      canvas.Brush().SetStyle(TBrushStyle::bsClear);
+      TRect r = rect;
+      canvas.DrawText(text, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    });
+    sample.SetParent(this);
+    sample.SetBounds(left, top, kColumnWidth, 20);
+  }
+
+  template <typename Make>
+  void AddRow(const std::string& name, Make make) {
+    const int top = 34 + rows_ * kRowHeight;
+    AddText(10, top + 3, name);
+    for (int column = 0; column < 4; ++column) {
+      const State state = kStates[column];
+      std::vector<TControl*> controls;
+      if constexpr (std::is_same_v<decltype(make(state)), std::vector<TControl*>>) {
+        controls = make(state);
+      } else {
+        controls.push_back(make(state));
+      }
+      int left = kLabelWidth + column * kColumnWidth;
+      for (TControl* control : controls) {
+        control->SetParent(this);
+        const bool small = dynamic_cast<TW7ControlButton*>(control) != nullptr;
+        control->SetBounds(left, top, small ? 17 : 90, small ? 21 : (name == "图片按钮 上图" ? 32 : 25));
+        left += small ? 17 : 0;
+        states_.push_back({control, state});
+      }
+    }
+    ++rows_;
+  }
+
+  void AddGradients() {
+    const int top = 40 + rows_ * kRowHeight;
+    AddText(10, top + 12, "渐变");
+    for (int d = 0; d < 10; ++d) {
+      auto& sample = Make<TSample>(*this, [d](TCanvas& canvas, const TRect& rect) {
+        FillGradient(canvas, rect, static_cast<TGradientDirection>(d), 0xFFFFFF, 0xD0904A);
+      });
+      sample.SetParent(this);
+      sample.SetBounds(kLabelWidth + (d % 5) * 86, top + (d / 5) * 46, 80, 40);
+    }
+  }
+
+  void AddMarkup() {
+    const int top = 40 + rows_ * kRowHeight + 2 * 46 + 6;
+    AddText(10, top + 4, "标记文字");
+    auto& sample = Make<TSample>(*this, [](TCanvas& canvas, const TRect& rect) {
+      canvas.Brush().SetStyle(TBrushStyle::bsClear);
+      canvas.Font().SetColor(clBlack);
+      DrawMarkupText(canvas,
+                     "正在连接<RED>交易服务器</C>，请稍候……<BR><B>成交</F>：<GREEN>买入</C> 螺纹钢 "
+                     "<BLUE>10 手</C>，<I>价格</F> <$0080FF>3650</C> 元，今日行情数据已经更新完毕。",
+                     rect, 4);
+    });
+    sample.SetParent(this);
+    sample.SetBounds(kLabelWidth, top, 4 * kColumnWidth - 20, 60);
+  }
+
+  int rows_ = 0;
+  std::vector<std::pair<TControl*, State>> states_;
+};
+
+}  // namespace
+}  // namespace quorvel
+
+int main() {
+  using namespace quorvel;
+  InstallExceptionDisplay();
+  TGallery gallery;
+  gallery.OnClose = [](TComponent&, TCloseAction&) { Terminate(); };
+  gallery.Show();
+  gallery.ApplyStates();
+  while (HandleMessage()) {
+  }
+  return 0;
+}

@@ -1,0 +1,35 @@
+"""QuorvelHost.exe with the real module beside it and the practice trade server behind its "Trade" channel: the
+module starts inside the host, and the login sequence runs through the objects that it registers."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_host import DIST, ROOT, Host  # noqa: E402
+
+sys.path.insert(0, str(ROOT / "demo"))
+import trade_server  # noqa: E402
+
+
+class RealModule(unittest.TestCase):
+    def test_the_login_sequence_runs_through_the_modules_objects(self):
+        server = trade_server.TradeServer().start()
+        self.addCleanup(server.stop)
+        host = Host(self, module=DIST / "QuorvelSystem.dll")
+        host.write_settings({"Trade": {"Port": server.port}})
+        # The login window is not part of the module yet, so nothing ends the sequence but the clock.
+        host.start("--unattended", "--exit-after", "8000", "--user", "8888000001", "--password", "888888")
+        code, _ = host.finish()
+        self.assertEqual(code, 0)
+        trace = host.trace()
+        self.assertIn("log 模块接口版本 1.0.20", trace)
+        # The trade login step has no window to show: its error reaches the host, which lives on.
+        self.assertIn("error 交易登录窗口不可用", trace)
+        # Closing sends the log-off code, on which the trade login object asks the channel for its log-off request.
+        self.assertEqual(trace[-2:], ["code E002", "log Trade: 发送类型 4113 的包失败: 未连接到服务器"])
+        self.assertNotIn("888888", host.trace_path.read_text(encoding="utf-8"))
+
+
+if __name__ == "__main__":
+    unittest.main()
