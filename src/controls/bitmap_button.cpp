@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/gradient.h"
+#include "controls/push_button.h"
 #include "toolkit/form.h"
 
 namespace quorvel {
@@ -417,7 +418,7 @@ void TBmpButton::KeyUp(WORD& key, TShiftState shift) {
 }
 
 bool TBmpButton::DialogChar(wchar_t key) {
-  const wchar_t accelerator = CaptionAccelerator(Caption());
+  const wchar_t accelerator = AcceleratorOf(Caption());
   if (!accelerator || std::towupper(accelerator) != std::towupper(key) || !Enabled()) return false;
   Click();
   return true;

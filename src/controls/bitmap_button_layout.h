@@ -2,13 +2,10 @@
 // only draws what this returns.
 #pragma once
 
-#include <cstdint>
-
+#include "controls/bitmap_push_button.h"
 #include "toolkit/canvas.h"
 
 namespace quorvel {
-
-enum class TButtonLayout : uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
 struct TBitmapButtonLayout {
   TRect Caption;

@@ -2,14 +2,9 @@
 // each button of the same class and group answers by letting go of its own latch.
 #pragma once
 
-#include <string>
-
 #include "toolkit/win_control.h"
 
 namespace quorvel {
-
-// The character after the first single "&" of a caption, or 0.
-wchar_t CaptionAccelerator(const std::string& caption);
 
 // Sends `message` with (group, sender) to every control of the sender's parent; nothing without a parent.
 void BroadcastGroup(TControl& sender, UINT message, int group);

@@ -1,19 +1,16 @@
 #include "controls/picture_button.h"
 
-#include <objidl.h>
-// The imaging library's headers need these names.
 #include <algorithm>
-using std::max;
-using std::min;
-#include <gdiplus.h>
-
 #include <cwctype>
 #include <system_error>
 
 #include "base/encoding.h"
 #include "controls/gradient.h"
+#include "controls/push_button.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/form.h"
+#include "toolkit/gdiplus.h"
+#include "toolkit/picture.h"
 
 namespace quorvel {
 namespace {
@@ -23,15 +20,12 @@ namespace gp = Gdiplus;
 // The group message of the picture buttons: WParam the group, LParam the button that latched.
 constexpr UINT kGroupMessage = 0x2411;
 
-// The imaging library is started once for the process and left running: it may not be shut down while a
-// library is being unloaded.
-void EnsureImaging() {
-  static const bool started = [] {
-    ULONG_PTR token = 0;
-    gp::GdiplusStartupInput input;
-    return gp::GdiplusStartup(&token, &input, nullptr) == gp::Ok;
-  }();
-  (void)started;
+// The family that draws the font's name, or one that stands in for it when it is not installed.
+std::wstring DrawnFamily(const std::string& name) {
+  const std::unique_ptr<void, void (*)(void*)> family(FindGdipFontFamily(name), &FreeGdipFontFamily);
+  WCHAR found[LF_FACESIZE] = {};
+  if (family) gp::DllExports::GdipGetFamilyName(static_cast<gp::GpFontFamily*>(family.get()), found, LANG_NEUTRAL);
+  return found;
 }
 
 gp::Color ToArgb(TColor color, BYTE alpha = 255) {
@@ -82,7 +76,7 @@ void TImageDeleter::operator()(gp::Bitmap* image) const {
 TPngImage LoadPngFile(const std::filesystem::path& file) {
   std::error_code error;
   if (file.empty() || !std::filesystem::is_regular_file(file, error)) return nullptr;
-  EnsureImaging();
+  EnsureGdiplus();
   TPngImage image(new gp::Bitmap(file.wstring().c_str()));
   // A file that is no picture gives none, rather than an image that draws nothing and has no size.
   if (image->GetLastStatus() != gp::Ok || image->GetWidth() == 0) return nullptr;
@@ -161,7 +155,7 @@ void TW7PngBtnPictures::SetBackgroundSideWidth(int width) {
 }
 
 TW7PngBtn::TW7PngBtn(TComponent* owner) : TCustomControl(owner) {
-  EnsureImaging();
+  EnsureGdiplus();
   SetControlStyle(csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks);
   colors_.OnChange = [this] { RebuildImages(); };
   pictures_.OnChange = [this] { RebuildImages(); };
@@ -333,7 +327,7 @@ void TW7PngBtn::DrawForegroundImage(gp::Bitmap& image, int index, bool backgroun
     if (width == 0 || frame_width == 0 || height == 0 || icon_height == 0) return;
   }
 
-  const std::wstring family_name = TFont::InstalledFamily(ToWide(Font().Name()));
+  const std::wstring family_name = DrawnFamily(Font().Name());
   const gp::FontFamily family(family_name.c_str());
   const gp::Font font(&family, static_cast<gp::REAL>(Font().Size()),
                       (Font().Style() & fsBold) ? gp::FontStyleBold : gp::FontStyleRegular, gp::UnitPoint);
@@ -487,7 +481,7 @@ bool TW7PngBtn::DialogKey(WORD key, TShiftState shift) {
 }
 
 bool TW7PngBtn::DialogChar(wchar_t key) {
-  const wchar_t accelerator = CaptionAccelerator(caption_);
+  const wchar_t accelerator = AcceleratorOf(caption_);
   if (accelerator && std::towupper(accelerator) == std::towupper(key) && CanFocus()) {
     Click();
     return true;
