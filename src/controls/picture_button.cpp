@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/encoding.h"
+#include "base/scope_exit.h"
 #include "controls/gradient.h"
 #include "controls/push_button.h"
 #include "toolkit/bitmap.h"
@@ -183,10 +184,7 @@ void TW7PngBtn::LoadPictures(const std::filesystem::path& picture_file, const st
                              const std::string& reserved) {
   (void)reserved;
   updating_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{updating_};
+  const ScopeExit done([this] { updating_ = false; });
   pictures_.SetBackground(LoadPngFile(background_file));
   pictures_.SetPicture(LoadPngFile(picture_file));
   updating_ = false;
@@ -522,13 +520,14 @@ void TW7PngBtn::WndProc(TMessage& message) {
         // Built off-screen and copied in one step, so that the parent's part and the image do not flicker.
         PAINTSTRUCT paint{};
         const HDC window = BeginPaint(Handle(), &paint);
+        // Ended whatever happens, or the window would ask to be painted for ever.
+        const ScopeExit end([&] { EndPaint(Handle(), &paint); });
         const TRect client = ClientRect();
         if (client.Width() > 0 && client.Height() > 0) {
           TBitmap buffer(client.Width(), client.Height());
           PaintHandler(buffer.Canvas().Handle());
           BitBlt(window, 0, 0, client.Width(), client.Height(), buffer.Canvas().Handle(), 0, 0, SRCCOPY);
         }
-        EndPaint(Handle(), &paint);
         return;
       }
       break;
