@@ -4,6 +4,7 @@
 
 #include "base/encoding.h"
 #include "base/text.h"
+#include "platform/message_window.h"
 #include "platform/system_error.h"
 #include "platform/this_module.h"
 
@@ -85,6 +86,14 @@ HostWindow::~HostWindow() {
 
 LRESULT CALLBACK HostWindow::Procedure(HWND window, UINT number, WPARAM wparam, LPARAM lparam) {
   auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self->hook_) {
+    try {
+      LRESULT result = 0;
+      if (self->hook_(number, wparam, lparam, result)) return result;
+    } catch (...) {
+      ReportCurrentException();
+    }
+  }
   if (number == WM_CLOSE) {
     try {
       self->on_close_();
@@ -105,12 +114,19 @@ void HostWindow::Show() {
 
 void HostWindow::SetWaitText(std::string_view markup) {
   SetWindowTextW(wait_text_, ToWide(PlainText(markup)).c_str());
+  if (markup.empty()) {
+    wait_box_.Hide();
+  } else if (!unattended_) {
+    wait_box_.Show(markup);
+  }
 }
 
 void HostWindow::ShowMessageBox(std::string_view markup, bool error) const {
   if (unattended_) return;
-  MessageBoxW(IsWindowVisible(window_.Get()) ? window_.Get() : nullptr, ToWide(PlainText(markup)).c_str(),
-              title_.c_str(), MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+  // The box belongs to the window that the user works in, a module's modal window included, which waits meanwhile.
+  HWND owner = GetActiveWindow();
+  if (!owner && IsWindowVisible(window_.Get())) owner = window_.Get();
+  ShowMarkupBox(owner, title_, markup, error);
 }
 
 void HostWindow::ShowNoticeBox(std::string_view markup) const {

@@ -1,11 +1,12 @@
-// What the stand-in host shows of itself: a main window that holds the wait text, and plain system message boxes.
-// Markup tags are left out of what is shown. Under `unattended` no box is shown at all.
+// What the stand-in host shows of itself: a main window that holds the wait text, a small wait window, and message
+// boxes that draw the caption markup. Under `unattended` no box is shown at all.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "host/markup_box.h"
 #include "platform/unique_handle.h"
 
 namespace quorvel {
@@ -22,6 +23,8 @@ class HostWindow {
   ~HostWindow();
 
   HWND Handle() const { return window_.Get(); }
+  // Sees the window's messages first; true when it handled one, whose result it then sets.
+  void SetMessageHook(std::function<bool(UINT, WPARAM, LPARAM, LRESULT&)> hook) { hook_ = std::move(hook); }
   void Show();
   void SetWaitText(std::string_view markup);
 
@@ -38,6 +41,8 @@ class HostWindow {
   std::function<void()> on_close_;
   UniqueWindow window_;
   HWND wait_text_ = nullptr;
+  WaitBox wait_box_;
+  std::function<bool(UINT, WPARAM, LPARAM, LRESULT&)> hook_;
 };
 
 }  // namespace quorvel

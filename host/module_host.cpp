@@ -6,7 +6,9 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "formats/packet_types.h"
 #include "platform/system_error.h"
+#include "toolkit/form.h"
 
 namespace quorvel {
 namespace {
@@ -35,8 +37,9 @@ ModuleHost::ModuleHost(std::filesystem::path directory, HostSettings settings, H
   system_params_.AgreementURL = settings_.AgreementURL;
   system_params_.ShowLastLogin = settings_.ShowLastLogin ? 1 : 0;
   system_params_.LineNames = settings_.Lines;
-  for (const IniFile::Entry& word : settings_.Words)
+  for (const IniFile::Entry& word : settings_.Words) {
     system_params_.Dictionary.Words.push_back(word.Name + "=" + word.Value);
+  }
   for (const IniFile::Entry& line : settings_.Replacements) {
     system_params_.Dictionary.Replacements.push_back(line.Name + "=" + line.Value);
   }
@@ -54,6 +57,8 @@ ModuleHost::ModuleHost(std::filesystem::path directory, HostSettings settings, H
     channels_.push_back(std::make_unique<TcpChannel>(name, settings_.Server(name), trace_,
                                                      [this](const std::string& text) { WriteLog(text); }));
   }
+  GetTCPService(std::string(channel_name::kMarket))
+      ->Subscribe(view_.RecordTap(), {PT_JJ_WARE, PT_JJ_QUOTE, PT_JJ_STATE, PT_JJ_EXTRA, PT_JJ_WARE_FLAG});
 }
 
 ModuleHost::~ModuleHost() = default;
@@ -81,6 +86,12 @@ void ModuleHost::RegisterModule(TInterfaceModule& module) {
 
 void ModuleHost::RegisterFormClass(const std::string& name, TFormClass form_class) {
   form_classes_[UpperCase(name)] = std::move(form_class);
+  view_.AddWindow(name, [this, name] {
+    const TFormClass make = FindFormClass(name);
+    if (!make) return;
+    opened_forms_.push_back(make());
+    opened_forms_.back()->Show();
+  });
 }
 
 TFormClass ModuleHost::FindFormClass(const std::string& name) {
@@ -111,11 +122,13 @@ std::string ModuleHost::GetString(const std::string& name) {
 
 void ModuleHost::SetData(const std::string& name, const TDataInfo& data) {
   data_[name] = data;
+  view_.SetDataItem(name);
 }
 
 void ModuleHost::SetString(const std::string& name, const std::string& value) {
   values_[name] = value;
   trace_.Value(name, value);
+  view_.SetValue(name, value);
 }
 
 void ModuleHost::ShowMessageBox(const std::string& text) {

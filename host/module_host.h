@@ -14,11 +14,13 @@
 #include "host/host_services.h"
 #include "host/host_settings.h"
 #include "host/host_window.h"
+#include "host/main_view.h"
 #include "host/options.h"
 #include "host/tcp_channel.h"
 #include "host/trace.h"
 #include "platform/message_window.h"
 #include "toolkit/application.h"
+#include "toolkit/form.h"
 #include "toolkit/screen.h"
 
 namespace quorvel {
@@ -84,6 +86,8 @@ class ModuleHost final : public THostObject<IModuleHost> {
   CredentialStore credentials_;
   HostWindow window_;
   MessageWindow own_window_;
+  MainView view_{window_};
+  std::vector<std::unique_ptr<TForm>> opened_forms_;
   TSystemParams system_params_;
   std::vector<TInterfaceModule*> modules_;
   std::map<std::string, TFormClass> form_classes_;

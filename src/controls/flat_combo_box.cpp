@@ -351,7 +351,8 @@ void TW7CustomComboBox::ComboKeyDown(WORD& key, TShiftState shift) {
     return;
   }
   if (key == VK_ESCAPE && DroppedDown()) esc_closed_list_ = true;
-  if (read_only_) {
+  // Nothing opens or moves a read-only list; Alt+F4 still reaches the window.
+  if (read_only_ && !(key == VK_F4 && (shift & ssAlt))) {
     key = 0;
     return;
   }

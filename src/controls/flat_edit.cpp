@@ -33,14 +33,8 @@ void TW7CustomEdit::ReleaseCaptureUnlessFocused() {
 }
 
 void TW7CustomEdit::WndProc(TMessage& message) {
+  if (FlatBorderMessage(message)) return;
   switch (message.Msg) {
-    case WM_NCPAINT:
-      PaintFlatBorder(message);
-      return;
-    case WM_SIZE:
-      TFlatFramed::WndProc(message);
-      if (!ThemesEnabled()) RedrawFrame();
-      return;
     case WM_NCHITTEST:
       DefaultHandler(message);
       // The sunken border answers as nowhere (or as border); it is taken as part of the field.

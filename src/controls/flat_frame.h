@@ -217,8 +217,15 @@ class TFlatFramed : public Base {
   virtual bool LabelShownWithParent() const { return true; }
   virtual void VisibleChanged() {}
 
-  // Paints the flat frame into the non-client area, after the system painted its border (WM_NCPAINT).
-  void PaintFlatBorder(TMessage& message) {
+  // The frame of a field whose sunken border is non-client (the edit, the memo): painted after the system
+  // painted its border, and again after a resize. True when the message was one of these.
+  bool FlatBorderMessage(TMessage& message) {
+    if (message.Msg == WM_SIZE) {
+      Base::WndProc(message);
+      if (!ThemesEnabled()) RedrawFrame();
+      return true;
+    }
+    if (message.Msg != WM_NCPAINT) return false;
     this->DefaultHandler(message);
     if (!ThemesEnabled()) {
       const WindowDC dc(this->Handle(), true);
@@ -228,6 +235,7 @@ class TFlatFramed : public Base {
       canvas.SetHandle(nullptr);
     }
     message.Result = 0;
+    return true;
   }
   // Enter as Tab: true when the key was taken.
   bool TabOnEnterKey(wchar_t& key) {

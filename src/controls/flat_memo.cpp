@@ -122,14 +122,8 @@ void TW7CustomMemo::SetTrackState(bool mouse, bool value) {
 
 void TW7CustomMemo::WndProc(TMessage& message) {
   const TAliveGuard alive(*this);
+  if (FlatBorderMessage(message)) return;
   switch (message.Msg) {
-    case WM_NCPAINT:
-      PaintFlatBorder(message);
-      return;
-    case WM_SIZE:
-      TFlatFramed::WndProc(message);
-      if (!ThemesEnabled()) RedrawFrame();
-      return;
     case WM_KEYDOWN:
     case WM_KEYUP:
       TFlatFramed::WndProc(message);

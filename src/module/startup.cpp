@@ -10,6 +10,7 @@
 #include "connections/files/ware_info.h"
 #include "connections/market/market_common.h"
 #include "connections/market/market_jj.h"
+#include "connections/market/market_login.h"
 #include "connections/market/market_packet_filter.h"
 #include "connections/news/system_news.h"
 #include "connections/trade/trade_login.h"
@@ -39,6 +40,7 @@ struct TModuleObjects {
   TTrade_PacketFilter TradePacketFilter{*Context.Host, Context.Settings.PacketKey};
   TLoginManage LoginManage{Context};
   TMarket_PacketSize MarketPacketSize;
+  TMarket_Login MarketLogin{Context};
   TMarket_OnLine MarketOnLine;
   TMarket_PacketFilter MarketPacketFilter;
   TMarket_Common MarketCommon{Context};
@@ -101,11 +103,13 @@ void StartModule(IModuleHost& host) {
   // the objects are registered with the host, which lists them in that order: the login sequence follows it.
 
   context.MessageHub->RegisterWindow(m.TradeLogin.GetHandle(), {HM_LOGIN_DONE, HM_LOGOFF});
+  context.MessageHub->RegisterWindow(m.MarketLogin.GetHandle(), {HM_LOGIN_DONE});
   context.MessageHub->RegisterWindow(m.FtpReport.GetHandle(), {HM_LOGIN_DONE});
   context.MessageHub->RegisterWindow(m.SystemNews.GetHandle(), {HM_LOGIN_DONE});
   context.MessageHub->RegisterWindow(m.MarketJJ.GetHandle(), {HM_JJ_REQUEST});
   host.RegisterModule(m.LoginManage);
   host.RegisterModule(m.TradeLogin);
+  host.RegisterModule(m.MarketLogin);
   host.RegisterModule(m.FtpWareInfo);
   host.RegisterModule(m.MarketCommon);
   host.RegisterModule(m.MarketJJ);
@@ -120,7 +124,8 @@ void StartModule(IModuleHost& host) {
   AttachAll(trade, {&m.TradePacketSize, &m.TradeLogin, &m.TradeLoginOff, &m.TradeOnLine, &m.TradePacketFilter});
   // "Market": the attachments come before the subscriptions.
   ITCPService& market = *context.MarketChannel;
-  AttachAll(market, {&m.MarketPacketSize, &m.MarketOnLine, &m.MarketPacketFilter, &m.MarketCommon, &m.MarketJJ});
+  AttachAll(market, {&m.MarketPacketSize, &m.MarketLogin, &m.MarketOnLine, &m.MarketPacketFilter, &m.MarketCommon,
+                     &m.MarketJJ});
   market.Subscribe(m.MarketCommon, {PT_MARKET_LOGIN, PT_MARKET_STATE, PT_MARKET_UNUSED});
   market.Subscribe(m.MarketJJ, {PT_JJ_WARE, PT_JJ_QUOTE, PT_JJ_STATE, PT_JJ_EXTRA, PT_JJ_WARE_FLAG});
   // The file channels share their packet-size and filter objects.

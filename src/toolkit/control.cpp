@@ -206,10 +206,7 @@ void TControl::SetParentFont(bool parent_font) {
 }
 
 void TControl::SetColor(TColor color) {
-  if (color == color_) {
-    parent_color_ = false;
-    return;
-  }
+  if (color == color_) return;
   color_ = color;
   parent_color_ = false;
   Perform(CM_COLORCHANGED);

@@ -169,7 +169,11 @@ void TForm::PlaceOnScreen() {
 
 void TForm::SetVisible(bool visible) {
   if (Parent()) {
+    // A form inside another control shows as a child does, and still hears of it.
+    if (visible == Visible()) return;
+    const TAliveGuard alive(*this);
     TWinControl::SetVisible(visible);
+    if (alive) visible ? DoShow() : DoHide();
     return;
   }
   if (visible == Visible() && (!visible || Showing())) return;

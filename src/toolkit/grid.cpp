@@ -54,8 +54,19 @@ void TCustomGrid::MoveTo(int col, int row) {
 void TCustomGrid::Paint() {
   TCanvas& canvas = Canvas();
   canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-  canvas.Brush().SetColor(clBtnShadow);
+  canvas.Brush().SetColor(Color());
   canvas.FillRect(ClientRect());
+  // The lines between the cells, then the cells inside them.
+  canvas.Pen().SetColor(clSilver);
+  const int right = col_count_ * col_width_ - 1, bottom = row_count_ * row_height_ - 1;
+  for (int col = 1; col <= col_count_; ++col) {
+    canvas.MoveTo(col * col_width_ - 1, 0);
+    canvas.LineTo(col * col_width_ - 1, bottom + 1);
+  }
+  for (int row = 1; row <= row_count_; ++row) {
+    canvas.MoveTo(0, row * row_height_ - 1);
+    canvas.LineTo(right + 1, row * row_height_ - 1);
+  }
   for (int row = 0; row < row_count_; ++row) {
     for (int col = 0; col < col_count_; ++col) DrawCell(col, row, CellRect(col, row), col == col_ && row == row_);
   }
@@ -65,9 +76,10 @@ void TCustomGrid::DrawCell(int col, int row, const TRect& rect, bool current) {
   (void)col;
   (void)row;
   TCanvas& canvas = Canvas();
-  canvas.Brush().SetColor(current && Focused() ? clHighlight : Color());
+  const bool focused = current && Focused();
+  canvas.Brush().SetColor(focused ? clHighlight : Color());
   canvas.FillRect(rect);
-  if (current) canvas.DrawFocusRect(rect);
+  if (focused) canvas.DrawFocusRect(rect);
 }
 
 // Tab moves on along the row and then to the next row, Shift+Tab back; the arrows move one cell.

@@ -45,10 +45,11 @@ class ControlClass {
 
 ControlClass control_class;
 
+// The character that the system made of a key that was used up; characters typed after it stay queued.
 void SwallowCharacter(HWND window) {
   MSG pending;
-  while (PeekMessageW(&pending, window, WM_CHAR, WM_CHAR, PM_REMOVE) ||
-         PeekMessageW(&pending, window, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE)) {
+  if (!PeekMessageW(&pending, window, WM_CHAR, WM_CHAR, PM_REMOVE)) {
+    PeekMessageW(&pending, window, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "windows/required_inputs.h"
 
 #include "base/text.h"
+#include "controls/flat_edit.h"
 #include "core/module_context.h"
 
 namespace quorvel {
@@ -31,9 +32,11 @@ void Search(TWinControl& container, const TInputFieldReader& reader, TCandidate&
 
 }  // namespace
 
-std::optional<TInputField> ReadFlatEdit(TWinControl&) {
-  // The library's flat edits join here when they are built; until then no control is an input field.
-  return std::nullopt;
+std::optional<TInputField> ReadFlatEdit(TWinControl& control) {
+  auto* edit = dynamic_cast<TW7CustomEdit*>(&control);
+  if (edit == nullptr) return std::nullopt;
+  return TInputField{edit->AllowNull(), edit->Enabled(),  edit->Visible(), edit->ReadOnly(),
+                     edit->Text(),      edit->TabOrder(), edit->Caption()};
 }
 
 TWinControl* FindMissingInput(TWinControl& window, const TInputFieldReader& reader) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "base/error.h"
+#include "controls/bitmap_push_button.h"
 #include "controls/control_button.h"
+#include "controls/gradient.h"
+#include "controls/markup.h"
 #include "controls/push_button.h"
 #include "platform/timer.h"
 #include "support/desktop.h"
@@ -120,6 +124,58 @@ TEST(PushButton, EnterEscapeSpaceAndAcceleratorsClickTheRightButton) {
   EXPECT_EQ(clicked, "其他;取消;其他;&OK;");
 }
 
+// The system's edit, as a form holds it.
+class TPlainEdit : public TWinControl {
+ public:
+  explicit TPlainEdit(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
+    SetBounds(10, 80, 100, 22);
+  }
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    TWinControl::CreateParams(params);
+    params.WindowClass = L"EDIT";
+    params.Style |= WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP;
+  }
+};
+
+TEST(PushButton, EnterInAnEditClicksTheDefaultButtonAndNoCharacterReachesTheEdit) {
+  Window window;
+  auto& ok = window.AddButton(10, "确定");
+  ok.SetDefault(true);
+  auto& edit = Make<TPlainEdit>(window.form);
+  edit.SetParent(&window.form);
+  int clicks = 0;
+  ok.OnClick = [&](TComponent&) { ++clicks; };
+  window.Show();
+  edit.SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return edit.Focused(); }));
+  PressKey('A');
+  PressKey(VK_RETURN);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(edit.Text(), "a");
+  EXPECT_TRUE(ok.ActiveDefault());
+}
+
+TEST(PushButton, AHandlerMayFreeItsButtonOrThrow) {
+  const TReportedErrors errors;
+  Window window;
+  auto& freed = window.AddButton(10, "关闭");
+  auto& thrower = window.AddButton(100, "出错");
+  freed.OnClick = [](TComponent& sender) { sender.Free(); };
+  thrower.OnClick = [](TComponent&) { throw Error("按钮出错"); };
+  const TAliveGuard alive(freed);
+  window.Show();
+  ClickAt(ScreenPoint(freed, 10, 10));
+  EXPECT_FALSE(alive);
+  ClickAt(ScreenPoint(thrower, 10, 10));
+  thrower.SetFocus();
+  PressKey(VK_SPACE);
+  EXPECT_EQ(errors.Texts(), (std::vector<std::string>{"按钮出错", "按钮出错"}));
+  EXPECT_FALSE(thrower.PressedLook());
+}
+
 TEST(PushButton, AModalResultClosesTheModalForm) {
   Window window;
   window.form.SetBorderStyle(TFormBorderStyle::bsSingle);
@@ -181,6 +237,38 @@ TEST(ControlButton, RepeatsWhileHeldAndClicksOnceMoreWhenReleasedInside) {
   EXPECT_FALSE(button.Down());
 }
 
+TEST(ControlButton, AnExceptionOfARepeatedClickStopsTheRepeating) {
+  const TReportedErrors errors;
+  Window window;
+  auto& button = Make<TW7ControlButton>(window.form);
+  button.SetParent(&window.form);
+  button.SetBounds(10, 60, 17, 21);
+  button.SetRepeatClicks(true);
+  button.SetInitialDelay(50);
+  button.SetDelay(20);
+  int clicks = 0;
+  button.OnClick = [&](TComponent&) {
+    ++clicks;
+    throw Error("重复出错");
+  };
+  window.Show();
+  MoveMouseTo(ScreenPoint(button, 8, 10));
+  MouseButton(true);
+  EXPECT_TRUE(WaitFor([&] { return clicks == 1; }));
+  Settle();
+  EXPECT_EQ(clicks, 1);
+  MouseButton(false);
+  EXPECT_EQ(errors.Texts().front(), "重复出错");
+
+  auto& freed = Make<TW7ControlButton>(window.form);
+  freed.SetParent(&window.form);
+  freed.SetBounds(40, 60, 17, 21);
+  freed.OnClick = [](TComponent& sender) { sender.Free(); };
+  const TAliveGuard alive(freed);
+  ClickAt(ScreenPoint(freed, 8, 10));
+  EXPECT_FALSE(alive);
+}
+
 TEST(ControlButton, GlyphCellsAndADisabledPress) {
   TW7ControlButton button(nullptr);
   TBitmap glyph(32, 16);
@@ -197,7 +285,13 @@ TEST(ControlButton, GlyphCellsAndADisabledPress) {
   disabled.SetEnabled(false);
   int clicks = 0;
   disabled.OnClick = [&](TComponent&) { ++clicks; };
+  auto& empty = Make<TW7ControlButton>(window.form);
+  empty.SetParent(&window.form);
+  empty.SetBounds(100, 100, 17, 21);
   window.Show();
+  for (int y = 0; y < 21; y += 4) {
+    for (int x = 0; x < 17; x += 4) EXPECT_EQ(ScreenPixel(empty, x, y), 0x999999);
+  }
   ClickAt(ScreenPoint(disabled, 5, 5));
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(disabled.Down());
@@ -212,8 +306,25 @@ TEST(Resources, ButtonsLeakNoGdiObject) {
     auto& arrow = Make<TW7ControlButton>(window.form);
     arrow.SetParent(&window.form);
     arrow.SetStyle(TW7ControlButtonStyle::cbsDropDown);
+    auto& pictured = Make<TW7BitBtn>(window.form);
+    pictured.SetParent(&window.form);
+    TBitmap glyph(32, 16);
+    pictured.SetGlyph(glyph);
+    auto& listed = Make<TW7BitBtn>(window.form);
+    listed.SetParent(&window.form);
+    listed.SetTop(60);
+    auto& images = Make<TImageList>(window.form);
+    images.AddMasked(glyph, clFuchsia);
+    listed.SetImages(&images);
+    listed.SetImageIndex(1);
+    listed.SetEnabled(false);
     window.Show();
     window.form.Repaint();
+    TBitmap paper(200, 100);
+    DrawMarkupText(paper.Canvas(), "<B>行情</F><RED>数据</C><BR><$FF00>更新", {0, 0, 60, 100}, 2);
+    for (int d = 0; d < 10; ++d) {
+      FillGradient(paper.Canvas(), {0, 0, 50, 30}, static_cast<TGradientDirection>(d), clWhite, clBlue);
+    }
   };
   cycle();
   const int before = CountGdiObjects();

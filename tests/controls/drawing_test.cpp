@@ -159,6 +159,24 @@ TEST(Gradient, EndModeStepsEveryRowFromTheStopColour) {
   EXPECT_EQ(bitmap.Canvas().Pixel(0, 0), 0xFBFBFB);
 }
 
+TEST(Gradient, VerticalAndCentreModesPlaceTheirColours) {
+  // Vertical end: StopColor in the right column, one step short of StartColor in the left one, rows alike.
+  TBitmap vertical(20, 30);
+  FillGradient(vertical.Canvas(), {0, 0, 20, 30}, TGradientDirection::gdVerticalEnd, clWhite, 0xC0C0C0);
+  const int step = (255 - 192) * 65536 / 20;
+  EXPECT_EQ(vertical.Canvas().Pixel(19, 0), 0xC0C0C0);
+  EXPECT_EQ(vertical.Canvas().Pixel(0, 29), ((192 * 65536 + 19 * step) >> 16) * 0x010101);
+  for (int row : {7, 8, 29}) EXPECT_EQ(vertical.Canvas().Pixel(5, row), vertical.Canvas().Pixel(5, 0));
+
+  // Centre: StopColor in the centre row, StartColor exactly in the bottom row, one step short of it at the top.
+  TBitmap centre(10, 21);
+  FillGradient(centre.Canvas(), {0, 0, 10, 21}, TGradientDirection::gdHorizontalCenter, 0x0000FF, 0xFF0000);
+  EXPECT_EQ(centre.Canvas().Pixel(3, 10), 0xFF0000);
+  EXPECT_EQ(centre.Canvas().Pixel(3, 20), 0x0000FF);
+  const int red_step = 255 * 65536 / 11;
+  EXPECT_EQ(centre.Canvas().Pixel(9, 0) & 0xFF, (10 * red_step) >> 16);
+}
+
 TEST(Gradient, EveryShapeEndsAndCoversAnyRectangle) {
   const TSize sizes[] = {{0, 0}, {0, 5}, {1, 1}, {1, 7}, {2, 2}, {4, 4}, {3, 50}, {97, 13}, {64, 64}};
   for (int d = 0; d <= 9; ++d) {

@@ -7,8 +7,11 @@
 
 #include "controls/bitmap_button.h"
 #include "controls/bitmap_push_button.h"
+#include "controls/button_edit.h"
 #include "controls/container.h"
 #include "controls/control_button.h"
+#include "controls/flat_combo_box.h"
+#include "controls/flat_memo.h"
 #include "controls/gradient.h"
 #include "controls/link_label.h"
 #include "controls/markup.h"
@@ -284,8 +287,9 @@ class TGallery : public TForm {
     });
     AddGradients();
     AddMarkup();
+    AddInputs();
     EndLoading();
-    SetClientSize(kLabelWidth + 4 * kColumnWidth + 10, rows_ * kRowHeight + 40 + 2 * 46 + 70);
+    SetClientSize(kLabelWidth + 4 * kColumnWidth + 10, rows_ * kRowHeight + 40 + 2 * 46 + 70 + kInputsHeight);
   }
 
   // Puts the states on once the windows exist.
@@ -300,6 +304,10 @@ class TGallery : public TForm {
       control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
     }
     ReleaseCapture();
+    for (auto& [control, column] : inputs_) {
+      if (column == 1) control->Perform(CM_MOUSEENTER);
+      if (column == 3) control->SetEnabled(false);
+    }
   }
 
  private:
@@ -365,9 +373,70 @@ class TGallery : public TForm {
     sample.SetBounds(kLabelWidth, top, 4 * kColumnWidth - 20, 60);
   }
 
+  // The input controls in their own rows: normal, under the mouse, read-only and disabled.
+  static constexpr int kInputsHeight = 6 * kRowHeight + 50;
+  void AddInputs() {
+    const int top = 40 + rows_ * kRowHeight + 2 * 46 + 70;
+    const char* const headers[] = {"正常", "悬停", "只读", "禁用"};
+    for (int i = 0; i < 4; ++i) AddText(kLabelWidth + i * kColumnWidth, top, headers[i], true);
+    const auto style = [](auto& control) {
+      control.SetFrameHotTrack(true);
+      control.SetFrameHotColor(0xD07A2E);
+      control.SetFocusColor(0xFFF6EC);
+    };
+    int row = 0;
+    const auto add = [&](const std::string& name, int height, auto make) {
+      const int y = top + 26 + row * kRowHeight;
+      AddText(10, y + 2, name);
+      for (int column = 0; column < 4; ++column) {
+        TWinControl& control = make(column == 2);
+        control.SetParent(this);
+        control.SetBounds(kLabelWidth + column * kColumnWidth, y, 100, height);
+        inputs_.push_back({&control, column});
+      }
+      row += height > kRowHeight ? 2 : 1;
+    };
+    add("文本框", 22, [&](bool read_only) -> TWinControl& {
+      auto& edit = Make<TW7Edit>(*this);
+      style(edit);
+      edit.SetText("A1234 交易");
+      edit.SetReadOnly(read_only);
+      return edit;
+    });
+    add("按钮文本框", 22, [&](bool read_only) -> TWinControl& {
+      auto& edit = Make<TW7ButtonEdit>(*this);
+      style(edit);
+      edit.SetFlatButtonColor(0xF0D9BE);
+      edit.SetButtonKind(TButtonKind::bkCalendar);
+      edit.SetText("2026-12-29");
+      edit.SetReadOnly(read_only);
+      return edit;
+    });
+    for (const bool list : {true, false}) {
+      add(list ? "下拉列表" : "组合框", 22, [&, list](bool read_only) -> TWinControl& {
+        auto& combo = Make<TW7ComboBox>(*this);
+        style(combo);
+        combo.SetFlatButtonColor(0xF0D9BE);
+        combo.SetStyle(list ? TComboBoxStyle::csDropDownList : TComboBoxStyle::csDropDown);
+        combo.SetItems({"自动选择", "电信线路", "联通线路"});
+        combo.SetItemIndex(list ? 0 : 1);
+        combo.SetReadOnly(read_only);
+        return combo;
+      });
+    }
+    add("备注框", 2 * kRowHeight - 8, [&](bool read_only) -> TWinControl& {
+      auto& memo = Make<TW7CustomMemo>(*this);
+      style(memo);
+      memo.SetText("螺纹钢 10 手\r\n价格 3650 元");
+      memo.SetReadOnly(read_only);
+      return memo;
+    });
+  }
+
   int rows_ = 0;
   std::vector<std::pair<TControl*, State>> states_;
   std::vector<TControl*> pressed_exempt_;
+  std::vector<std::pair<TControl*, int>> inputs_;
 };
 
 }  // namespace

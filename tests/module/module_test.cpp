@@ -112,8 +112,10 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
                              "SetData Trade.LoginRet",
                              "GetAppPath",
                              "GetAppPath",
+                             "GetAppPath",
                              "RegisterModule Sys.LoginManage",
                              "RegisterModule Trade.Login",
+                             "RegisterModule Market.Login",
                              "RegisterModule FTP.Login",
                              "RegisterModule Market.Common",
                              "RegisterModule Market.JJ",
@@ -127,6 +129,7 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
                              "Trade.AttachModule IHeartbeat",
                              "Trade.AttachModule IPacketFilter",
                              "Market.AttachModule IPacketSize",
+                             "Market.AttachModule Market.Login",
                              "Market.AttachModule IHeartbeat",
                              "Market.AttachModule IPacketFilter",
                              "Market.AttachModule Market.Common",
@@ -144,9 +147,15 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
                          }));
 
   EXPECT_EQ(host_.MessageHub.WindowsFor(HM_JJ_REQUEST).size(), 1u);
-  ASSERT_EQ(host_.MessageHub.Registrations.size(), 4u);
+  ASSERT_EQ(host_.MessageHub.Registrations.size(), 5u);
   EXPECT_EQ(host_.MessageHub.Registrations[0].second, (std::vector<uint32_t>{HM_LOGIN_DONE, HM_LOGOFF}));
-  EXPECT_EQ(host_.MessageHub.WindowsFor(HM_LOGIN_DONE).size(), 3u);
+  EXPECT_EQ(host_.MessageHub.WindowsFor(HM_LOGIN_DONE).size(), 4u);
+  // Trade login, market login, report download, news, auction data.
+  std::vector<std::vector<uint32_t>> codes;
+  for (const auto& [window, registered] : host_.MessageHub.Registrations) codes.push_back(registered);
+  EXPECT_EQ(codes,
+            (std::vector<std::vector<uint32_t>>{
+                {HM_LOGIN_DONE, HM_LOGOFF}, {HM_LOGIN_DONE}, {HM_LOGIN_DONE}, {HM_LOGIN_DONE}, {HM_JJ_REQUEST}}));
 
   // What the channels get from the objects attached to them.
   for (const auto& [channel, size_param] :

@@ -94,6 +94,16 @@ void KeyUp(WORD key) {
   AfterInput();
 }
 
+void QueueKeys(std::vector<WORD> keys) {
+  for (WORD key : keys) {
+    INPUT input{INPUT_KEYBOARD};
+    input.ki.wVk = key;
+    Send(input);
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    Send(input);
+  }
+}
+
 void PressKey(WORD key, std::vector<WORD> modifiers) {
   for (WORD modifier : modifiers) KeyDown(modifier);
   KeyDown(key);

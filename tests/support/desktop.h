@@ -24,6 +24,8 @@ void DoubleClickAt(TPoint screen);
 // A key press and release, with modifier keys held around it.
 void PressKey(WORD key, std::vector<WORD> modifiers = {});
 void KeyDown(WORD key);
+// Presses and releases the keys in turn without running messages, for a loop of the system's own (a menu).
+void QueueKeys(std::vector<WORD> keys);
 void KeyUp(WORD key);
 
 // The colour of a pixel of a window's client area as it stands on screen.

@@ -99,6 +99,13 @@ class Peer:
     def close(self):
         self.listener.close()
 
+    def check(self, test):
+        """Waits until every script has run, and fails the test with the first script's error."""
+        self.thread.join(PATIENCE)
+        test.assertFalse(self.thread.is_alive(), "the peer's scripts did not all run")
+        if self.error:
+            raise self.error
+
 
 def unused_port():
     with socket.create_server(("127.0.0.1", 0)) as probe:
@@ -144,6 +151,14 @@ class Host:
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+
+    def close_window(self):
+        """Closes the host's main window as the trader does, with Alt+F4."""
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quorvel "],
+                               capture_output=True, text=True, timeout=PATIENCE, check=True)
+        window = found.stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=PATIENCE)
+        subprocess.run(["xdotool", "key", "--window", window, "alt+F4"], check=True, timeout=PATIENCE)
 
     def finish(self):
         """Waits for the end and gives the exit code and the error output."""
@@ -202,8 +217,7 @@ class Conversation(unittest.TestCase):
              "post", "request 8195 1", "done", "quit"])
         host.start("--unattended", "--user", "1234567890", "--password", "Secret99")
         self.assertEqual(host.finish()[0], 0)
-        peer.thread.join(PATIENCE)
-        self.assertIsNone(peer.error)
+        peer.check(self)
 
         refused = "包体过长: 类型 8192 的包有 70000 字节, 包头最多能描述 65535 字节"
         timed_out = "等待类型 8195 的应答超时"
@@ -235,14 +249,14 @@ class Conversation(unittest.TestCase):
         trace = host.trace()
         self.assertIn("log Trade: " + refused, trace)
         self.assertIn("log Trade: " + timed_out, trace)
-        self.assertEqual([line for line in trace if line.startswith("packet ")], ["packet Trade 6600 " + hex_text(b"WAR")])
+        dispatched = [line for line in trace if line.startswith("packet ")]
+        self.assertEqual(dispatched, ["packet Trade 6600 " + hex_text(b"WAR")])
         codes = [line for line in trace if line.startswith("code ")]
         self.assertEqual(codes, ["code E001", "code E518", "code E002"])
         self.assertGreater(peer.heartbeats, 0)
         self.assertTrue(peer.closed.is_set())
         for path in [host.trace_path, host.directory / "User" / "Host.log"]:
             self.assertNotIn(b"Secret99", path.read_bytes())
-
 
     def test_a_receiver_that_waits_still_gets_the_packets_behind_its_own(self):
         def script(peer):
@@ -260,6 +274,7 @@ class Conversation(unittest.TestCase):
                             ["connect", "await 3", "quit"])
         host.start("--unattended")
         self.assertEqual(host.finish()[0], 0)
+        peer.check(self)
         self.assertEqual(host.probe_lines(), [
             "state 1 ", "packet 1000 " + hex_text(b"OK"), "state 5 login ok", "connect 1 ",
             "packet 2004 " + hex_text(b"X"), "packet 2001 " + hex_text(b"Y"), "handler got 2005 " + hex_text(b"R"),
@@ -301,6 +316,7 @@ class Failures(unittest.TestCase):
         self.assertEqual(lines[lines.index("state 2 " + failure) + 1:],
                          ["state 1 ", "packet 1000 " + hex_text(b"OK"), "state 5 login ok", "connect 1 ",
                           "reply 2000 " + hex_text(b"FINE"), "code E002"])
+        peer.check(self)
         self.assertTrue(peer.closed.is_set())
 
     def test_an_unreachable_server_a_connect_and_a_login_that_time_out(self):
@@ -330,6 +346,7 @@ class Failures(unittest.TestCase):
         self.assertTrue(lines[1].startswith("connect 0 "), lines)
         self.assertEqual(lines[2:], ["state 1 ", "state 3 登录应答超时", "connect 0 登录应答超时",
                                      "state 3 连接超时", "connect 0 连接超时"] + ["code E002"] * 3)
+        peer.check(self)
         self.assertTrue(peer.closed.is_set())
 
 

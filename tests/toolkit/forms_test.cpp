@@ -5,10 +5,14 @@
 #include "base/error.h"
 #include "platform/timer.h"
 #include "support/desktop.h"
+#include "toolkit/actions.h"
 #include "toolkit/application.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/form.h"
+#include "toolkit/hint.h"
+#include "toolkit/menus.h"
 #include "toolkit/message_loop.h"
+#include "toolkit/timer_component.h"
 
 namespace quorvel {
 namespace {
@@ -258,6 +262,24 @@ TEST(Application, ExceptionsOfHandlersReachItAndTheLoopGoesOn) {
   SetApplication(previous);
 }
 
+TEST(Forms, PixelsOfTheTransparentColourShowWhatLiesBehind) {
+  Window behind;
+  behind.form.SetColor(0x00AA00);
+  behind.Show();
+  Window front;
+  front.form.SetColor(clFuchsia);
+  front.form.SetTransparentColorValue(clFuchsia);
+  front.form.SetTransparentColor(true);
+  auto& probe = Make<TProbe>(front.form);
+  probe.SetParent(&front.form);
+  probe.SetBounds(100, 100, 40, 20);
+  front.Show();
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(front.form, 10, 10) == 0x00AA00; }));
+  EXPECT_EQ(ScreenPixel(front.form, 110, 110), 0x3366CC);
+  front.form.SetTransparentColor(false);
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(front.form, 10, 10) == clFuchsia; }));
+}
+
 TEST(Keys, TabMovesTheFocusAndThePreviewingFormSeesKeysFirst) {
   Window window;
   auto& first = Make<TBox>(window.form);
@@ -306,6 +328,96 @@ TEST(Resources, BuildingPaintingAndFreeingWindowsLeaksNoGdiObject) {
   const int before = CountGdiObjects();
   for (int i = 0; i < 8; ++i) cycle();
   EXPECT_EQ(CountGdiObjects(), before);
+}
+
+TEST(Windows, CursorsHintsAndZOrderFollowTheControlUnderThePointer) {
+  Window window;
+  auto& below = Make<TProbe>(window.form);
+  auto& above = Make<TProbe>(window.form);
+  below.SetParent(&window.form);
+  above.SetParent(&window.form);
+  below.SetBounds(20, 20, 60, 30);
+  above.SetBounds(20, 20, 60, 30);
+  above.fill = 0x00AA00;
+  above.SetCursor(crHandPoint);
+  above.SetHint("行情提示");
+  above.SetShowHint(true);
+  window.Show();
+  EXPECT_EQ(ScreenPixel(window.form, 30, 30), 0x00AA00);
+
+  MoveMouseTo(ScreenPoint(above, 10, 10));
+  CURSORINFO cursor{sizeof(cursor)};
+  EXPECT_TRUE(WaitFor([&] { return GetCursorInfo(&cursor) && cursor.hCursor == LoadCursorW(nullptr, IDC_HAND); }));
+  EXPECT_TRUE(WaitFor([&] { return HintControl() == &above; }));
+  MoveMouseTo(ScreenPoint(window.form, 200, 150));
+  EXPECT_TRUE(WaitFor([&] { return HintControl() == nullptr; }));
+
+  below.BringToFront();
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(window.form, 30, 30) == 0x3366CC; }));
+  EXPECT_EQ(window.form.ControlAtPos({30, 30}, false), &below);
+}
+
+TEST(Windows, RecreatingAWindowKeepsItsChildrenTextAndState) {
+  Window window;
+  auto& box = Make<TBox>(window.form);
+  box.SetParent(&window.form);
+  auto& inner = Make<TBox>(box);
+  inner.SetParent(&box);
+  inner.SetBounds(5, 5, 20, 10);
+  box.SetText("标题");
+  box.SetEnabled(false);
+  window.Show();
+  const HWND old = box.Handle();
+  box.RecreateWnd();
+  EXPECT_NE(box.Handle(), old);
+  EXPECT_FALSE(IsWindow(old));
+  EXPECT_EQ(GetParent(inner.Handle()), box.Handle());
+  EXPECT_FALSE(IsWindowEnabled(box.Handle()));
+  wchar_t text[16] = {};
+  GetWindowTextW(box.Handle(), text, 16);
+  EXPECT_EQ(std::wstring(text), L"标题");
+}
+
+TEST(Components, TimersMenusAndActions) {
+  TComponent owner(nullptr);
+  auto& timer = Make<TTimer>(owner);
+  int ticks = 0;
+  timer.SetInterval(10);
+  timer.OnTimer = [&](TComponent&) {
+    if (++ticks == 3) timer.SetEnabled(false);
+  };
+  EXPECT_TRUE(WaitFor([&] { return ticks == 3; }));
+  Settle();
+  EXPECT_EQ(ticks, 3);
+
+  auto& menu = Make<TPopupMenu>(owner);
+  auto& first = Make<TMenuItem>(owner);
+  auto& second = Make<TMenuItem>(owner);
+  first.SetCaption("复制");
+  second.SetCaption("粘贴");
+  menu.Items().Add(&first);
+  menu.Items().Add(&second);
+  std::string chosen;
+  second.OnClick = [&](TComponent&) { chosen = "粘贴"; };
+  Window window;
+  window.Show();
+  // The menu runs its own loop; the keys come from a timer inside it.
+  std::optional<Timer> keys;
+  keys.emplace([&] {
+    keys->Stop();
+    QueueKeys({VK_DOWN, VK_DOWN, VK_RETURN});
+  });
+  keys->Start(200);
+  menu.Popup(100, 100);
+  EXPECT_EQ(chosen, "粘贴");
+
+  auto& action = Make<TAction>(owner);
+  auto& probe = Make<TProbe>(window.form);
+  probe.SetAction(&action);
+  action.SetCaption("刷新");
+  action.SetEnabled(false);
+  EXPECT_EQ(probe.Caption(), "刷新");
+  EXPECT_FALSE(probe.Enabled());
 }
 
 }  // namespace

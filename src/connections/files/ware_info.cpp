@@ -139,7 +139,16 @@ bool TFTP_WareInfo::Download() {
   try {
     Channel().SendPacket(request);
     SetLastError({});
-    result = WaitForFiles();
+    switch (WaitForFiles()) {
+      case TWaitResult::kDone:
+        result = true;
+        break;
+      case TWaitResult::kFailed:
+        break;
+      case TWaitResult::kEnding:
+        // The application is closing: nobody will read a reason.
+        return false;
+    }
   } catch (const std::exception&) {
     SetLastError(context_.Texts.Text(S_Packet_SendError));
   }
@@ -147,7 +156,7 @@ bool TFTP_WareInfo::Download() {
   return result;
 }
 
-bool TFTP_WareInfo::WaitForFiles() {
+TFTP_WareInfo::TWaitResult TFTP_WareInfo::WaitForFiles() {
   waiting_ = true;
   struct Done {
     std::atomic<bool>& waiting;
@@ -160,17 +169,17 @@ bool TFTP_WareInfo::WaitForFiles() {
     switch (WaitForMultipleObjects(events.size(), events.data(), FALSE, kWaitStepMs)) {
       case WAIT_OBJECT_0: {
         const std::scoped_lock lock(mutex_);
-        if (failed_files_.empty()) return true;
+        if (failed_files_.empty()) return TWaitResult::kDone;
         last_error_ = "保存文件失败:" + failed_files_;
-        return false;
+        return TWaitResult::kFailed;
       }
       case WAIT_OBJECT_0 + 1:
         SetLastError(context_.Texts.Text(S_Hint_Disconnect));
-        return false;
+        return TWaitResult::kFailed;
       case WAIT_OBJECT_0 + 2:
-        return false;
+        return TWaitResult::kFailed;
       case WAIT_TIMEOUT:
-        if (Terminated()) return false;
+        if (Terminated()) return TWaitResult::kEnding;
         --count;
         ProcessMessages();
         if (count == 0) SetLastError(context_.Texts.Text(S_Hint_DownLoad_TimeOut));
@@ -179,7 +188,7 @@ bool TFTP_WareInfo::WaitForFiles() {
         ThrowSystemError("WaitForMultipleObjects");
     }
   }
-  return false;
+  return TWaitResult::kFailed;
 }
 
 void TFTP_WareInfo::OnPacket(TSocketPacket& packet) {

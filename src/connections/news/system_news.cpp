@@ -1,7 +1,5 @@
 #include "connections/news/system_news.h"
 
-#include <process.h>
-
 #include <mutex>
 
 #include "base/encoding.h"
@@ -29,14 +27,21 @@ IniFile ConfigFile(IModuleHost& host) {
 }  // namespace
 
 // The polling thread. It sleeps on an event, so that a stop ends its wait at once; at process exit the system ends
-// it with the others, and nothing waits for it.
+// it with the others, and the wait for it returns at once. While it runs it holds the library, so that a host that
+// frees the library early does not pull the code from under it, nor waits for it under the loader's lock.
 class TUpdateNews {
  public:
   TUpdateNews(TSystem_News& news, uint32_t interval_ms)
       : news_(news), interval_ms_(interval_ms), stop_event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     if (!stop_event_) ThrowSystemError("CreateEvent");
-    thread_.Reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &Run, this, 0, nullptr)));
-    if (!thread_) ThrowSystemError("_beginthreadex");
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&Run), &library_)) {
+      ThrowSystemError("GetModuleHandleEx");
+    }
+    thread_.Reset(CreateThread(nullptr, 0, &Run, this, 0, nullptr));
+    if (!thread_) {
+      FreeLibrary(library_);
+      ThrowSystemError("CreateThread");
+    }
   }
 
   // The thread may be waiting for a window of this thread to handle its message, so those go on being handled.
@@ -52,18 +57,19 @@ class TUpdateNews {
   uint32_t IntervalMs() const { return interval_ms_; }
 
  private:
-  static unsigned __stdcall Run(void* self) {
+  static DWORD WINAPI Run(void* self) {
     auto& poller = *static_cast<TUpdateNews*>(self);
     while (WaitForSingleObject(poller.stop_event_.Get(), 0) == WAIT_TIMEOUT) {
       poller.news_.Poll();
       WaitForSingleObject(poller.stop_event_.Get(), poller.interval_ms_);
     }
-    return 0;
+    FreeLibraryAndExitThread(poller.library_, 0);
   }
 
   TSystem_News& news_;
   const uint32_t interval_ms_;
   UniqueKernelHandle stop_event_;
+  HMODULE library_ = nullptr;
   UniqueKernelHandle thread_;
 };
 
@@ -104,7 +110,7 @@ void TSystem_News::Dispatch(TMessage& message) {
 void TSystem_News::LoadNewsConfig() {
   const IniFile config = ConfigFile(*context_.Host);
   std::string root = config.ReadString("NEWS", "RootNode");
-  TDataResourceManager data;
+  TDataResourceManager data(WriteDebugText);
   data.LoadFromDir(context_.Host->GetDataPath());
   if (const TMemDataSetEx* table = data.FindDataSet("TB_WH_COMDBCONFIG"); table && table->IsOpen()) {
     const auto id = table->FieldIndex("CFGID");

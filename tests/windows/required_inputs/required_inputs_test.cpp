@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls/flat_edit.h"
 #include "support/desktop.h"
 #include "support/fake_host.h"
 #include "toolkit/form.h"
@@ -89,6 +90,33 @@ TEST_F(RequiredInputs, FieldsThatDoNotCount) {
                              }),
             &first);
   EXPECT_EQ(MissingInputMessage(Texts, ""), "[<RED></C>] 不能为空!");
+}
+
+TEST_F(RequiredInputs, TheFlatEditsOfALoginWindow) {
+  TW7Edit& user = Make<TW7Edit>(Form);
+  TW7Edit& password = Make<TW7Edit>(Form);
+  TW7Edit& check = Make<TW7Edit>(Form);
+  int top = 10;
+  for (auto [edit, caption] : {std::pair{&user, "交易账号"}, {&password, "交易密码"}, {&check, "验 证 码"}}) {
+    edit->SetParent(&Form);
+    edit->SetBounds(80, top, 120, 20);
+    edit->SetAllowNull(false);
+    edit->SetCaption(caption);
+    top += 30;
+  }
+  Form.Show();
+  EXPECT_FALSE(CheckRequiredInputs(Form, Host, Texts));
+  EXPECT_EQ(Host.MessagesOf("MessageBox"), (std::vector<std::string>{"[<RED>交易账号</C>] 不能为空!"}));
+  EXPECT_TRUE(WaitFor([&] { return user.Focused(); }));
+
+  // The login window's offline mode disables the three fields: none is reported.
+  for (TW7Edit* edit : {&user, &password, &check}) edit->SetEnabled(false);
+  EXPECT_TRUE(CheckRequiredInputs(Form, Host, Texts));
+  for (TW7Edit* edit : {&user, &password, &check}) edit->SetEnabled(true);
+  user.SetText("8888000001");
+  password.SetText("  ");
+  check.SetText("ab12");
+  EXPECT_EQ(FindMissingInput(Form), &password);
 }
 
 }  // namespace

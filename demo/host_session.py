@@ -1,0 +1,134 @@
+"""Runs QuorvelHost.exe on a host directory and plays the trader on its display: finds its windows, types and
+clicks with xdotool, follows its trace as it grows, and takes screenshots.
+
+It needs a display and Wine, as scripts/desktop gives them; scripts/run and the system tests use it.
+"""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import time
+
+PATIENCE = 60
+
+
+class HostSession:
+    def __init__(self, directory, *arguments, trace="trace.txt"):
+        self.directory = pathlib.Path(directory)
+        self.trace_path = self.directory / trace
+        if self.trace_path.exists():
+            self.trace_path.unlink()
+        command = ["wine", str(self.directory / "QuorvelHost.exe"), "--trace", str(self.trace_path), *arguments]
+        self.process = subprocess.Popen(command, cwd=self.directory, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.read = 0
+
+    # The trace.
+    def lines(self):
+        try:
+            return self.trace_path.read_text(encoding="utf-8", errors="replace").splitlines()
+        except FileNotFoundError:
+            return []
+
+    def new_lines(self):
+        """The lines written since the last call."""
+        lines = self.lines()
+        fresh = lines[self.read:]
+        self.read = len(lines)
+        return fresh
+
+    def wait_for(self, condition, what, patience=PATIENCE):
+        """Waits until condition() gives something true and returns it; fails with `what` when it never does."""
+        deadline = time.monotonic() + patience
+        while True:
+            found = condition()
+            if found:
+                return found
+            if time.monotonic() > deadline:
+                raise AssertionError("waited in vain for %s; the trace says:\n%s" % (what, "\n".join(self.lines())))
+            time.sleep(0.05)
+
+    def wait_for_line(self, text, patience=PATIENCE):
+        return self.wait_for(lambda: next((line for line in self.lines() if text in line), None), repr(text),
+                             patience)
+
+    def has_line(self, text):
+        return any(text in line for line in self.lines())
+
+    # Windows of the display.
+    def window(self, name, patience=PATIENCE):
+        """The X window whose title is exactly `name`, once it is mapped."""
+        def search():
+            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                                    capture_output=True, text=True)
+            ids = result.stdout.split()
+            return ids[-1] if ids else None
+        return self.wait_for(search, "the window " + name, patience)
+
+    def window_gone(self, name, patience=PATIENCE):
+        def gone():
+            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                                    capture_output=True, text=True)
+            return not result.stdout.split()
+        self.wait_for(gone, "the window %s to go" % name, patience)
+
+    @staticmethod
+    def geometry(window):
+        output = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True,
+                                text=True, check=True).stdout
+        values = dict(line.split("=", 1) for line in output.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def click(self, window, x, y):
+        left, top, _, _ = self.geometry(window)
+        subprocess.run(["xdotool", "mousemove", str(left + x), str(top + y), "click", "1"], check=True)
+
+    @staticmethod
+    def type(text):
+        subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+
+    @staticmethod
+    def key(*names):
+        subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
+
+    @staticmethod
+    def screenshot(path):
+        subprocess.run(["import", "-window", "root", str(path)], check=True)
+
+    # The end.
+    def finish(self, patience=PATIENCE):
+        """Waits for the host to end and gives its exit code and output."""
+        try:
+            output, _ = self.process.communicate(timeout=patience)
+        except subprocess.TimeoutExpired:
+            self.stop()
+            raise AssertionError("the host did not end; the trace says:\n" + "\n".join(self.lines()))
+        return self.process.returncode, output.decode("utf-8", "replace")
+
+    def stop(self):
+        """Ends the host that this session started."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+
+
+def make_host_directory(target, sample, dist, ports, **overrides):
+    """Copies the sample directory and the shipped programs into `target`, with the servers' ports in Host.ini."""
+    target = pathlib.Path(target)
+    shutil.copytree(sample, target, dirs_exist_ok=True)
+    for item in pathlib.Path(dist).iterdir():
+        shutil.copy(item, target)
+    lines, section = [], None
+    for line in (target / "Host.ini").read_text(encoding="utf-8-sig").splitlines():
+        if line.startswith("["):
+            section = line.strip("[]")
+        elif "=" in line and section is not None and (section, line.split("=", 1)[0]) in overrides:
+            line = "%s=%s" % (line.split("=", 1)[0], overrides.pop((section, line.split("=", 1)[0])))
+        elif line.startswith("Port=") and section in ports:
+            line = "Port=%d" % ports[section]
+        lines.append(line)
+    for (section, key), value in overrides.items():
+        lines += ["[%s]" % section, "%s=%s" % (key, value)]
+    (target / "Host.ini").write_text("\r\n".join(lines) + "\r\n", encoding="utf-8-sig")
+    return target

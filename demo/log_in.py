@@ -1,0 +1,71 @@
+"""Logs in by itself: runs the host on a prepared host directory, says each step of the login as the host's trace
+records it, and keeps screenshots of the login window and of the host's main window.
+
+usage: python3 demo/log_in.py HOST_DIRECTORY SCREENSHOT_FOLDER ACCOUNT PASSWORD   (on a display, with Wine)
+Ends with 0 only when the login sequence completed.
+"""
+
+import pathlib
+import sys
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from host_session import HostSession  # noqa: E402
+
+LOGIN_WINDOW = "登录"
+MAIN_WINDOW = "Quorvel 主程序.*"
+LOGIN_DONE = "code e001"
+STEP_KINDS = ("wait", "message", "error", "notice", "log", "code")
+
+
+def say(text):
+    print(text, flush=True)
+
+
+def main():
+    directory, shots, account, password = sys.argv[1:5]
+    shots = pathlib.Path(shots)
+    shots.mkdir(parents=True, exist_ok=True)
+
+    # First the login window as the trader sees it, with the account filled in; Esc then leaves the host.
+    say("1. 登录窗口")
+    first = HostSession(directory, "--user", account, trace="login-window.txt")
+    try:
+        window = first.window(LOGIN_WINDOW)
+        time.sleep(0.5)  # the window paints after it is mapped; the picture is only for looking at
+        first.screenshot(shots / "login.png")
+        say("   截图: %s" % (shots / "login.png"))
+        first.key("Escape")
+        first.finish()
+    finally:
+        first.stop()
+
+    # Then the automatic login with the start parameters.
+    say("2. 自动登录 %s" % account)
+    session = HostSession(directory, "--user", account, "--password", password)
+    try:
+        deadline = time.monotonic() + 120
+        while not session.has_line(LOGIN_DONE):
+            for line in session.new_lines():
+                if line.split(" ", 1)[0] in STEP_KINDS:
+                    say("   " + line)
+            if session.process.poll() is not None or time.monotonic() > deadline:
+                for line in session.new_lines():
+                    say("   " + line)
+                say("登录没有完成。")
+                return 1
+            time.sleep(0.05)
+        for line in session.new_lines():
+            say("   " + line)
+        say("3. 登录完成")
+        session.window(MAIN_WINDOW)
+        time.sleep(1)
+        session.screenshot(shots / "main.png")
+        say("   截图: %s" % (shots / "main.png"))
+        return 0
+    finally:
+        session.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

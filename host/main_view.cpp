@@ -1,0 +1,134 @@
+#include "host/main_view.h"
+
+#include "base/encoding.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "host/trace.h"
+#include "platform/this_module.h"
+
+namespace quorvel {
+namespace {
+
+constexpr size_t kMaxRecords = 300;
+constexpr UINT kFirstWindowCommand = 1000;
+constexpr int kTop = 136;
+
+HWND MakeList(HWND parent) {
+  const HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, L"ListBox", L"",
+                                    WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 0, 0, 10, 10,
+                                    parent, nullptr, ModuleInstance(), nullptr);
+  SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  return list;
+}
+
+// A body as a line: text bodies as they are, records in hexadecimal after their printable start.
+std::string BodyLine(std::string_view body) {
+  std::string printable;
+  for (size_t i = 0; i < body.size() && printable.size() < 80;) {
+    const size_t length = CharLength(body, i);
+    const unsigned char c = static_cast<unsigned char>(body[i]);
+    if (length == 2 || (c >= 32 && c < 127)) {
+      printable.append(body.substr(i, length));
+    } else {
+      printable += c == 0 ? ' ' : '.';
+    }
+    i += length;
+  }
+  return Trim(printable);
+}
+
+// The list's lines are replaced in one go, without flicker.
+void FillList(HWND list, const std::vector<std::wstring>& lines) {
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  for (const std::wstring& line : lines) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+}  // namespace
+
+MainView::MainView(HostWindow& window) : window_(window) {
+  const HWND host = window_.Handle();
+  values_ = MakeList(host);
+  records_ = MakeList(host);
+  const HMENU bar = CreateMenu();
+  windows_menu_ = CreatePopupMenu();
+  AppendMenuW(windows_menu_, MF_STRING | MF_GRAYED, 0, L"(模块没有登记窗口)");
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(windows_menu_), L"窗口(&W)");
+  SetMenu(host, bar);
+  SetWindowPos(host, nullptr, 0, 0, 760, 520, SWP_NOMOVE | SWP_NOZORDER);
+  window_.SetMessageHook([this](UINT number, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+    return Handle(number, wparam, lparam, result);
+  });
+  Arrange();
+  ShowValues();
+  ShowRecords();
+}
+
+bool MainView::Handle(UINT number, WPARAM wparam, LPARAM, LRESULT& result) {
+  if (number == WM_SIZE) {
+    Arrange();
+    return false;
+  }
+  if (number == WM_COMMAND && HIWORD(wparam) == 0 && LOWORD(wparam) >= kFirstWindowCommand) {
+    const size_t index = LOWORD(wparam) - kFirstWindowCommand;
+    if (index < openers_.size()) openers_[index]();
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+void MainView::Arrange() {
+  RECT client;
+  GetClientRect(window_.Handle(), &client);
+  const int width = (client.right - 24) / 2;
+  const int height = std::max(40, static_cast<int>(client.bottom) - kTop - 8);
+  MoveWindow(values_, 8, kTop, width, height, TRUE);
+  MoveWindow(records_, 16 + width, kTop, width, height, TRUE);
+}
+
+void MainView::SetValue(const std::string& name, const std::string& value) {
+  shown_values_[name] = NamesPassword(name) ? "***" : value;
+  ShowValues();
+}
+
+void MainView::SetDataItem(const std::string& name) {
+  shown_values_[name] = "(数据记录)";
+  ShowValues();
+}
+
+void MainView::ShowValues() {
+  std::vector<std::wstring> lines{L"模块发布的值"};
+  for (const auto& [name, value] : shown_values_) lines.push_back(ToWide(name + " = " + value));
+  FillList(values_, lines);
+}
+
+void MainView::AddRecord(uint16_t packet_type, std::string_view body) {
+  const std::string type{static_cast<char>(packet_type >> 8), static_cast<char>(packet_type)};
+  const std::string line = FormatText("0x%s %s 字节  %s", {ToHex(type), std::to_string(body.size()), BodyLine(body)});
+  record_lines_.push_front(ToWide(line));
+  if (record_lines_.size() > kMaxRecords) record_lines_.pop_back();
+  ShowRecords();
+}
+
+void MainView::ShowRecords() {
+  std::vector<std::wstring> lines{L"竞价数据 (最新的在前)"};
+  lines.insert(lines.end(), record_lines_.begin(), record_lines_.end());
+  FillList(records_, lines);
+}
+
+void MainView::AddWindow(const std::string& name, std::function<void()> open) {
+  if (openers_.empty()) DeleteMenu(windows_menu_, 0, MF_BYPOSITION);
+  const UINT command = kFirstWindowCommand + static_cast<UINT>(openers_.size());
+  openers_.push_back(std::move(open));
+  AppendMenuW(windows_menu_, MF_STRING, command, ToWide(name).c_str());
+  DrawMenuBar(window_.Handle());
+}
+
+void MainView::Tap::OnPacket(TSocketPacket& packet) {
+  view_.AddRecord(packet.GetPacketType(), packet.BodyView());
+}
+
+}  // namespace quorvel

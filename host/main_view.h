@@ -1,0 +1,57 @@
+// What the host's main window shows once the module runs: the named values and data items that the module published,
+// the auction records that it dispatched on the "Market" channel, and a menu of the windows that it registered.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/interface_module.h"
+#include "host/host_window.h"
+
+namespace quorvel {
+
+class MainView {
+ public:
+  explicit MainView(HostWindow& window);
+  MainView(const MainView&) = delete;
+  MainView& operator=(const MainView&) = delete;
+
+  // Values that hold a password are shown as ***.
+  void SetValue(const std::string& name, const std::string& value);
+  void SetDataItem(const std::string& name);
+  // The newest first; the oldest go beyond a few hundred.
+  void AddRecord(uint16_t packet_type, std::string_view body);
+  // A menu entry under "窗口" that runs `open`.
+  void AddWindow(const std::string& name, std::function<void()> open);
+
+  // Receives what the module dispatches locally on a channel, to show it.
+  class Tap final : public TModuleObject<IPacketReceiver> {
+   public:
+    explicit Tap(MainView& view) : view_(view) {}
+    void OnPacket(TSocketPacket& packet) override;
+
+   private:
+    MainView& view_;
+  };
+  Tap& RecordTap() { return tap_; }
+
+ private:
+  bool Handle(UINT number, WPARAM wparam, LPARAM lparam, LRESULT& result);
+  void Arrange();
+  void ShowValues();
+  void ShowRecords();
+
+  HostWindow& window_;
+  HWND values_ = nullptr;
+  HWND records_ = nullptr;
+  HMENU windows_menu_ = nullptr;
+  std::map<std::string, std::string> shown_values_;
+  std::deque<std::wstring> record_lines_;
+  std::vector<std::function<void()>> openers_;
+  Tap tap_{*this};
+};
+
+}  // namespace quorvel

@@ -1,0 +1,34 @@
+// The host's small windows that show module texts with their caption markup drawn: the message box and the wait text.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/unique_handle.h"
+
+namespace quorvel {
+
+struct MarkupPane;
+
+// A modal box with the text and an OK button; returns when the user has closed it. `error` draws a red band.
+void ShowMarkupBox(HWND owner, const std::wstring& title, std::string_view markup, bool error);
+
+// A small window in the middle of the screen that says what the module is waiting for, until it is hidden.
+class WaitBox {
+ public:
+  WaitBox();
+  WaitBox(const WaitBox&) = delete;
+  WaitBox& operator=(const WaitBox&) = delete;
+  ~WaitBox();
+
+  void Show(std::string_view markup);
+  void Hide();
+  bool Visible() const;
+
+ private:
+  std::unique_ptr<MarkupPane> pane_;
+  UniqueWindow window_;
+};
+
+}  // namespace quorvel

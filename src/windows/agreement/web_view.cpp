@@ -1,0 +1,226 @@
+#include "windows/agreement/web_view.h"
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "base/encoding.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "platform/http_client.h"
+#include "platform/system_error.h"
+
+namespace quorvel {
+namespace {
+
+// Posted to the view when its worker has a page or a failure.
+constexpr UINT WM_PAGE_LOADED = WM_APP + 0x51;
+
+// A slow or silent server must not hold a window that is closing for long.
+constexpr THttpTimeouts kPageTimeouts{5'000, 5'000, 5'000, 10'000};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The path of a "file:" address: "file:///C:/x.html", "file://C:\x.html" or "file:C:\x.html".
+std::string FileAddressPath(std::string_view address) {
+  address.remove_prefix(5);
+  while (address.starts_with("/")) address.remove_prefix(1);
+  std::string path(address);
+  for (size_t at = path.find("%20"); at != std::string::npos; at = path.find("%20")) path.replace(at, 3, " ");
+  return path;
+}
+
+std::string FetchPage(const std::string& address) {
+  if (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://")) {
+    return HttpGet(address, kPageTimeouts);
+  }
+  const std::string path = StartsWithNoCase(address, "file:") ? FileAddressPath(address) : address;
+  return ReadWholeFile(PathFromText(path));
+}
+
+void LoadRichEditLibrary() {
+  // Loaded once for the process and kept: windows of its class may exist until the end.
+  static const HMODULE library = LoadLibraryW(L"riched20.dll");
+  if (!library) ThrowSystemError("LoadLibrary riched20");
+}
+
+}  // namespace
+
+// What the worker hands back; the view and the worker share it, so either may go first.
+struct TWebView::TLoad {
+  std::mutex Lock;
+  HWND Window = nullptr;
+  bool Done = false;
+  bool Failed = false;
+  std::string Reason;
+  THtmlText Page;
+};
+
+TWebView::TWebView(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 300, 150);
+  SetTabStop(true);
+  SetColor(clWhite);
+}
+
+TWebView::~TWebView() {
+  StopLoading();
+}
+
+void TWebView::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  LoadRichEditLibrary();
+  params.WindowClass = RICHEDIT_CLASSW;
+  params.Style |= WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP;
+}
+
+void TWebView::CreateWnd() {
+  TWinControl::CreateWnd();
+  const HWND window = Handle();
+  SendMessageW(window, EM_SETBKGNDCOLOR, 0, ColorToRGB(Color()));
+  SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(12, 12));
+  SendMessageW(window, EM_SETEVENTMASK, 0, 0);
+}
+
+void TWebView::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_GETDLGCODE:
+      // Enter, Esc and Tab stay the window's: the default and cancel buttons and the tab order work from here.
+      message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return;
+    case WM_PAGE_LOADED: {
+      if (!load_ || reinterpret_cast<TLoad*>(message.LParam) != load_.get()) return;
+      const std::shared_ptr<TLoad> load = load_;
+      std::lock_guard lock(load->Lock);
+      if (load->Failed) {
+        ShowFailure(load->Reason);
+      } else {
+        Show(load->Page);
+      }
+      return;
+    }
+  }
+  TWinControl::WndProc(message);
+}
+
+void TWebView::StopLoading() {
+  if (load_) {
+    std::lock_guard lock(load_->Lock);
+    load_->Window = nullptr;
+  }
+  load_.reset();
+  if (worker_.joinable()) worker_.join();
+}
+
+void TWebView::Navigate(const std::string& address) {
+  StopLoading();
+  address_ = address;
+  const HWND window = Handle();
+  SetWindowTextW(window, L"");
+  std::string trimmed = address;
+  while (!trimmed.empty() && static_cast<unsigned char>(trimmed.back()) <= ' ') trimmed.pop_back();
+  while (!trimmed.empty() && static_cast<unsigned char>(trimmed.front()) <= ' ') trimmed.erase(0, 1);
+  if (trimmed.empty() || StartsWithNoCase(trimmed, "about:")) {
+    state_ = TLoadState::kBlank;
+    return;
+  }
+  state_ = TLoadState::kLoading;
+  load_ = std::make_shared<TLoad>();
+  load_->Window = window;
+  worker_ = std::thread([load = load_, trimmed] {
+    // Nothing may leave the thread: whatever goes wrong is the page's failure.
+    std::string bytes;
+    std::string reason;
+    try {
+      bytes = FetchPage(trimmed);
+    } catch (const std::exception& error) {
+      reason = error.what();
+      if (reason.empty()) reason = "未知错误";
+    } catch (...) {
+      reason = "未知错误";
+    }
+    THtmlText page;
+    if (reason.empty()) {
+      try {
+        page = HtmlToText(bytes);
+      } catch (...) {
+        reason = "页面无法解读";
+      }
+    }
+    std::lock_guard lock(load->Lock);
+    load->Done = true;
+    load->Failed = !reason.empty();
+    load->Reason = reason;
+    load->Page = std::move(page);
+    if (load->Window) PostMessageW(load->Window, WM_PAGE_LOADED, 0, reinterpret_cast<LPARAM>(load.get()));
+  });
+}
+
+void TWebView::Append(const std::wstring& text, int points, bool bold) {
+  const HWND window = Handle();
+  const LRESULT end = GetWindowTextLengthW(window);
+  SendMessageW(window, EM_SETSEL, end, end);
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof(format);
+  format.dwMask = CFM_BOLD | CFM_SIZE | CFM_FACE | CFM_COLOR | CFM_CHARSET;
+  format.dwEffects = bold ? CFE_BOLD : 0;
+  format.yHeight = points * 20;
+  format.crTextColor = bold ? RGB(0x1F, 0x3A, 0x5F) : RGB(0x20, 0x20, 0x20);
+  format.bCharSet = GB2312_CHARSET;
+  wcscpy(format.szFaceName, L"宋体");
+  SendMessageW(window, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  SendMessageW(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TWebView::Show(const THtmlText& page) {
+  static constexpr int kHeadingPoints[] = {11, 16, 14, 12, 11, 11, 11};
+  const HWND window = Handle();
+  SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+  SetWindowTextW(window, L"");
+  std::vector<THtmlBlock> blocks = page.Blocks;
+  // A page with no text of its own still shows its title.
+  if (blocks.empty() && !page.Title.empty()) blocks.push_back({1, page.Title});
+  bool first = true;
+  for (const THtmlBlock& block : blocks) {
+    std::wstring text = WideFromUtf8(block.Text);
+    for (size_t at = text.find(L'\n'); at != std::wstring::npos; at = text.find(L'\n', at + 2)) {
+      text.replace(at, 1, L"\r\n");
+    }
+    if (!first) Append(L"\r\n\r\n", 11, false);
+    first = false;
+    Append(text, kHeadingPoints[std::clamp(block.HeadingLevel, 0, 6)], block.HeadingLevel > 0);
+  }
+  SendMessageW(window, EM_SETSEL, 0, 0);
+  SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  Finish(TLoadState::kShown);
+}
+
+void TWebView::ShowFailure(const std::string& reason) {
+  SetWindowTextW(Handle(), L"");
+  Append(L"无法打开页面", 14, true);
+  Append(L"\r\n\r\n" + ToWide(address_) + L"\r\n\r\n" + ToWide(reason), 11, false);
+  Finish(TLoadState::kFailed);
+}
+
+void TWebView::Finish(TLoadState state) {
+  state_ = state;
+  load_.reset();
+  if (worker_.joinable()) worker_.join();
+  Notify(OnDocumentComplete, *this);
+}
+
+std::wstring TWebView::ShownText() {
+  const HWND window = Handle();
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,55 @@
+// The view of a web page or a local HTML file. Where the system offers no HTML engine, the view fetches the page
+// itself, off the user-interface thread, and shows it as readable text: the headings, paragraphs and line breaks,
+// in the page's own encoding. It runs nothing of the page, and says so in its place when a page cannot be loaded.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "formats/html_text.h"
+#include "toolkit/win_control.h"
+
+namespace quorvel {
+
+class TWebView : public TWinControl {
+  QUORVEL_CLASS(TWebView, TWinControl)
+
+ public:
+  enum class TLoadState : uint8_t { kBlank, kLoading, kShown, kFailed };
+
+  explicit TWebView(TComponent* owner);
+  ~TWebView() override;
+
+  // An address ("http://" or "https://"), a "file:" address, a file path, or "about:blank" for an empty page.
+  // A new call replaces a page that is still loading.
+  void Navigate(const std::string& address);
+  const std::string& Address() const { return address_; }
+  TLoadState LoadState() const { return state_; }
+  // What the view shows now, as the trader reads it.
+  std::wstring ShownText();
+
+  // A page was shown, or a failure said so.
+  TNotifyEvent OnDocumentComplete;
+
+  void WndProc(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
+
+ private:
+  struct TLoad;
+  void Show(const THtmlText& page);
+  void ShowFailure(const std::string& reason);
+  void Append(const std::wstring& text, int points, bool bold);
+  void Finish(TLoadState state);
+  void StopLoading();
+
+  std::string address_;
+  TLoadState state_ = TLoadState::kBlank;
+  std::shared_ptr<TLoad> load_;
+  std::thread worker_;
+};
+
+}  // namespace quorvel
