@@ -226,7 +226,6 @@ TEST(MovePanel, DragsItsOwnerWindowAndRaisesNoMouseDown) {
       input.mi.dx = 10;
       input.mi.dy = 5;
       SendInput(1, &input, sizeof(input));
-      Sleep(20);
     }
     INPUT up{INPUT_MOUSE};
     up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
