@@ -184,6 +184,20 @@ class TGallery : public TForm {
         return group;
       });
     }
+    AddGradients();
+    AddMarkup();
+    AddInputs();
+    const int height = rows_ * kRowHeight + 40 + 2 * 46 + 70 + kInputsHeight;
+    // The panels, labels and picture buttons stand in a second block to the right, so that all fits a screen.
+    left_ = kLabelWidth + 4 * kColumnWidth + 20;
+    rows_ = 0;
+    for (int i = 0; i < 4; ++i) AddText(left_ + kLabelWidth + i * kColumnWidth, 8, kStateNames[i], true);
+    AddContainersLabelsAndPictureButtons();
+    EndLoading();
+    SetClientSize(left_ + kLabelWidth + 4 * kColumnWidth + 10, std::max(height, 34 + rows_ * kRowHeight + 10));
+  }
+
+  void AddContainersLabelsAndPictureButtons() {
     AddRow("面板 渐变", [this](State) {
       auto& panel = Make<TW7Panel>(*this);
       panel.SetBorderSides(0);
@@ -237,7 +251,8 @@ class TGallery : public TForm {
     AddRow("标记标签", [this](State) {
       auto& label = Make<TW7HTMLLabel>(*this);
       label.SetTransparent(true);
-      label.SetCaption("<B>Ver:</F> <RED>2.0</C><I>.1");
+      label.SetCaption("<RED>Ver:</C> 2.0.1<BR><BLUE>正式版");
+      label.SetWordWrap(false);
       return &label;
     });
     AddRow("位图按钮 标题", [this](State) {
@@ -285,11 +300,6 @@ class TGallery : public TForm {
       button.SetCaption("测速");
       return &button;
     });
-    AddGradients();
-    AddMarkup();
-    AddInputs();
-    EndLoading();
-    SetClientSize(kLabelWidth + 4 * kColumnWidth + 10, rows_ * kRowHeight + 40 + 2 * 46 + 70 + kInputsHeight);
   }
 
   // Puts the states on once the windows exist.
@@ -325,7 +335,7 @@ class TGallery : public TForm {
   template <typename Make>
   void AddRow(const std::string& name, Make make) {
     const int top = 34 + rows_ * kRowHeight;
-    AddText(10, top + 3, name);
+    AddText(left_ + 10, top + 3, name);
     for (int column = 0; column < 4; ++column) {
       const State state = kStates[column];
       std::vector<TControl*> controls;
@@ -334,7 +344,7 @@ class TGallery : public TForm {
       } else {
         controls.push_back(make(state));
       }
-      int left = kLabelWidth + column * kColumnWidth;
+      int left = left_ + kLabelWidth + column * kColumnWidth;
       for (TControl* control : controls) {
         control->SetParent(this);
         const bool small = dynamic_cast<TW7ControlButton*>(control) != nullptr;
@@ -434,6 +444,8 @@ class TGallery : public TForm {
   }
 
   int rows_ = 0;
+  // Where the current block of rows starts.
+  int left_ = 0;
   std::vector<std::pair<TControl*, State>> states_;
   std::vector<TControl*> pressed_exempt_;
   std::vector<std::pair<TControl*, int>> inputs_;
