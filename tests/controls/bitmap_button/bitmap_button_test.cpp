@@ -164,6 +164,43 @@ TEST(BitmapButton, RepaintsOnHoverOnlyWithAHotBitmapOrColour) {
   EXPECT_TRUE(red);
 }
 
+TEST(BitmapButton, HotOffsetLowersTheCaptionInEveryStateButDisabled) {
+  Window window;
+  auto& button = window.Add(10, 10, 120, 40);
+  button.SetCaption("MMMM");
+  button.Font().SetHeight(-20);
+  button.SetShowFocus(false);
+  button.SetGroupIndex(3);
+  button.SetAllowAllUp(true);
+  window.Show();
+  window.Away();
+  // The first row with caption ink (anything darker than the parent's grey).
+  const auto ink_top = [&] {
+    Settle();
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 120; ++x) {
+        if (SplitColor(ScreenPixel(button, x, y)).R < 0x60) return y;
+      }
+    }
+    return -1;
+  };
+  const int plain = ink_top();
+  ASSERT_GT(plain, 0);
+  button.SetHotOffset(3);
+  const int lowered = ink_top();
+  EXPECT_GT(lowered, plain);
+  button.SetDown(true);
+  EXPECT_EQ(ink_top(), lowered + 1) << "latched: the down offset as well";
+  button.SetDown(false);
+  static_cast<TControl&>(button).SetEnabled(false);
+  int engraved = -1;
+  Settle();
+  for (int y = 0; y < 40 && engraved < 0; ++y) {
+    for (int x = 0; x < 120 && engraved < 0; ++x) engraved = ScreenPixel(button, x, y) == 0x808080 ? y : -1;
+  }
+  EXPECT_EQ(engraved, plain);
+}
+
 TEST(BitmapButton, ADisabledButtonShowsTheEmbossedBitmapAndAnEngravedCaption) {
   auto up = Picture(6, 6, 0xFFFFFF);
   up->Canvas().SetPixel(2, 2, clBlack);
