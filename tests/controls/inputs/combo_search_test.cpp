@@ -79,11 +79,14 @@ TEST(ListSearch, EscapeFirstClosesTheListThenSelectsTheFirstItem) {
   ASSERT_TRUE(FocusByClick(window.combo, 20, 8));
   window.combo.SetDroppedDown(false);
   window.combo.SetItemIndex(3);
+  int close_ups = 0;
+  window.combo.OnCloseUp = [&](TComponent&) { ++close_ups; };
   window.combo.SetDroppedDown(true);
   Settle();
   PressKey(VK_ESCAPE);
   EXPECT_FALSE(window.combo.DroppedDown());
   EXPECT_EQ(window.combo.ItemIndex(), 3);
+  EXPECT_EQ(close_ups, 1);
   PressKey(VK_ESCAPE);
   EXPECT_EQ(window.combo.ItemIndex(), 0);
 }
