@@ -330,3 +330,23 @@ TEST(FlatCombo, AnImageOfTheListReplacesTheArrowAndAReadOnlyComboShowsNoButton) 
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(FlatCombo, TabOnEnterMovesOnFromBothStyleFamilies) {
+  for (const TComboBoxStyle style : {TComboBoxStyle::csDropDown, TComboBoxStyle::csDropDownList}) {
+    TComboWindow window(style);
+    window.combo.SetTabOnEnter(true);
+    ASSERT_TRUE(FocusByClick(window.combo, 20, 8));
+    window.combo.SetDroppedDown(false);
+    Settle();
+    TypeText(L"su");
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return window.other.Focused(); }));
+    EXPECT_EQ(window.combo.Text(), "Sun");
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
