@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/ini_file.h"
 #include "base/numbers.h"
+#include "base/scope_exit.h"
 #include "formats/data_resource_manager.h"
 #include "platform/http_client.h"
 #include "platform/system_error.h"
@@ -191,7 +192,10 @@ void TSystem_News::FetchList() {
     {
       const std::scoped_lock lock(news_lock_);
       for (const auto& known : news_items_) {
-        if (SameText(known->KeyID, received.KeyID)) item = known.get();
+        if (SameText(known->KeyID, received.KeyID)) {
+          item = known.get();
+          break;
+        }
       }
       if (!item) {
         new_seen = true;
@@ -228,33 +232,30 @@ void TSystem_News::Popup(const std::string& key) {
 
 void TSystem_News::ShowNews(const std::string& key) {
   if (!view_factory_ || news_view_) return;
-  std::unique_ptr<INewsView> view;
-  int selected = -1;
-  int rows = 0;
   {
-    const std::scoped_lock lock(news_lock_);
-    view = view_factory_(*this);
-    news_view_ = view.get();
-    view->ClearRows();
-    for (const auto& item : news_items_) {
-      const int row = view->AddRow(*item, NewsDateCaption(item->OptDate), item->Title);
-      if (selected < 0 && item->KeyID == key) selected = row;
-      ++rows;
+    std::unique_ptr<INewsView> view;
+    // However the window ends, the service forgets it under the lock before the window goes.
+    const ScopeExit forget([&] {
+      const std::scoped_lock lock(news_lock_);
+      news_view_ = nullptr;
+      view.reset();
+    });
+    int selected = -1;
+    int rows = 0;
+    {
+      const std::scoped_lock lock(news_lock_);
+      view = view_factory_(*this);
+      news_view_ = view.get();
+      view->ClearRows();
+      for (const auto& item : news_items_) {
+        const int row = view->AddRow(*item, NewsDateCaption(item->OptDate), item->Title);
+        if (selected < 0 && item->KeyID == key) selected = row;
+        ++rows;
+      }
     }
-  }
-  if (selected < 0 && rows > 0) selected = 0;
-  try {
+    if (selected < 0 && rows > 0) selected = 0;
     if (selected >= 0) view->SelectRow(selected);
     view->ShowModal();
-  } catch (...) {
-    const std::scoped_lock lock(news_lock_);
-    news_view_ = nullptr;
-    throw;
-  }
-  {
-    const std::scoped_lock lock(news_lock_);
-    news_view_ = nullptr;
-    view.reset();
   }
   MarkRead(key);
 }
