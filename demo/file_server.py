@@ -85,6 +85,8 @@ class FileServer(wire.Server):
         self.report_name = None
         # Further names on the list, with no file behind them.
         self.extra_names = []
+        # A file that gets a line for every request, as the requests list has it.
+        self.request_log = None
         # What was asked: ("3", firm, digest) and ("w", firm, [names]) and ("report", date, kind).
         self.requests = []
         self._files_lock = threading.Lock()
@@ -117,6 +119,9 @@ class FileServer(wire.Server):
     def _record(self, entry):
         with self._files_lock:
             self.requests.append(entry)
+            if self.request_log:
+                with open(self.request_log, "a", encoding="utf-8") as log:
+                    log.write(" ".join(",".join(part) if isinstance(part, list) else part for part in entry) + "\n")
 
     def _serve(self, connection):
         while True:
@@ -190,6 +195,7 @@ def main():
     parser.add_argument("--list-extra", action="append", default=[], help="list a name that has no file")
     parser.add_argument("--unmarked", action="store_true", help="never mark the last file of a download")
     parser.add_argument("--report-name", help="send every report under this name")
+    parser.add_argument("--request-log", help="append a line for every request to this file")
     parser.add_argument("--until-killed", action="store_true", help="serve until the process is ended")
     args = parser.parse_args()
     if args.files and not os.listdir(args.files):
@@ -205,6 +211,7 @@ def main():
     server.unmarked = args.unmarked
     server.extra_names = args.list_extra
     server.report_name = args.report_name
+    server.request_log = args.request_log
     if args.until_killed:
         server.start()
         threading.Event().wait()

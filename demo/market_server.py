@@ -138,13 +138,16 @@ class MarketServer:
         self.wares = [Ware(row) for row in WARES]
         self.wares[-1].hidden = True
         self.market_states = {mid: "4" for mid, _ in MARKETS}
-        # What happened, for tests: each request as (type, body), each login as a dict.
+        # What happened, for tests: each request as (type, body), each login as a dict, and each packet sent as
+        # (type, part flag, plain body, compressed), in the order it went out.
         self.requests = []
         self.logins = []
+        self.sent = []
         self._random = random.Random(seed)
         self._ticks = 0
         self._sessions = []
         self._lock = threading.Lock()
+        self._sent_lock = threading.Lock()
         self._stopping = threading.Event()
         self._trickle = threading.Thread(target=self._run_trickle, daemon=True)
         self._server = wire.Server(self._serve, port)
@@ -207,7 +210,11 @@ class MarketServer:
 
     def _send(self, connection, packet, compress=None):
         connection.chunk = self.chunk
-        connection.send(packet, compress_body=self.compress if compress is None else compress or self.compress)
+        compressed = self.compress if compress is None else compress or self.compress
+        # Kept in the order of the wire.
+        with self._sent_lock:
+            self.sent.append((packet.kind, packet.part, packet.body, compressed))
+            connection.send(packet, compress_body=compressed)
 
     def _login(self, session, packet):
         fields = dict(item.split(b"=", 1) for item in packet.body.split(FIELD) if b"=" in item)

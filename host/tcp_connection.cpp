@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/encoding.h"
 #include "base/error.h"
 #include "base/scope_exit.h"
 #include "base/text.h"
@@ -98,15 +99,15 @@ void TcpConnection::Run() noexcept {
 }
 
 void TcpConnection::Connect() {
-  addrinfo hints{};
+  ADDRINFOW hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (const int code = getaddrinfo(host_.c_str(), std::to_string(port_).c_str(), &hints, &found); code != 0) {
+  ADDRINFOW* found = nullptr;
+  if (const int code = GetAddrInfoW(ToWide(host_).c_str(), std::to_wstring(port_).c_str(), &hints, &found); code != 0) {
     Push(ConnectionEvent::Kind::kConnectFailed, FormatText("找不到服务器 %s: %s", {host_, SocketErrorText(code)}));
     throw Stopped{};
   }
-  const ScopeExit free_found([&] { freeaddrinfo(found); });
+  const ScopeExit free_found([&] { FreeAddrInfoW(found); });
 
   if (WSAEventSelect(socket_, network_.Get(), FD_CONNECT | FD_READ | FD_CLOSE) != 0) {
     ThrowSystemError("WSAEventSelect", WSAGetLastError());

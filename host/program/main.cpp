@@ -125,6 +125,8 @@ int Run() {
       DispatchMessageW(&message);
     }
     host.SendLogOff();
+    // The module goes before the host, which so outlives every call the module makes, its clean-up included.
+    library.reset();
     return kDone;
   } catch (const std::exception& error) {
     return Fail(kFailed, error.what(), unattended);

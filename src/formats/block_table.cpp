@@ -170,10 +170,8 @@ TFieldValue ValueFromText(const TFieldDef& field, std::string_view text) {
   switch (rule.Storage) {
     case TStorage::kInteger: {
       const std::optional<int64_t> number = ParseInt64(trimmed);
-      if (!number || *number < rule.Low || *number > rule.High || trimmed.starts_with('$') ||
-          trimmed.starts_with("0x")) {
-        throw Rejected(field, text);
-      }
+      // Hexadecimal after "$" or "0x" is a number too, as the data-access library reads them.
+      if (!number || *number < rule.Low || *number > rule.High) throw Rejected(field, text);
       return *number;
     }
     case TStorage::kFloat:

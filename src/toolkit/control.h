@@ -17,6 +17,12 @@
 //     every component's `Loaded`.
 //   - Properties that other code reaches by name (the frame controller, `GetParentColor`, transparent children)
 //     go into the class's static `Properties()` table.
+//   - A control that wraps a window class of the system derives from TWinControl and names the class in
+//     CreateParams; its messages reach WndProc first and the class's procedure through the base.
+//   - Anchors keep a child's distance to the parent's edges as the parent resizes: size the parent first.
+//   - A form is held by whoever shows it (a unique_ptr, or an owner), or frees itself later with Release(), also
+//     from its own handlers. Exceptions of handlers go to Application().HandleException once
+//     InstallExceptionDisplay() ran (message_loop.h).
 #pragma once
 
 #include <functional>
@@ -244,13 +250,14 @@ class TControl : public TComponent {
   virtual void MouseEnter();
   virtual void MouseLeave();
   virtual void Resize();
+  // Called before Visible changes.
   virtual void VisibleChanging() {}
   void Notification(TComponent* component, TOperation operation) override;
 
-  // Sends the message to the parent's children (and their children), as the form hands round what concerns all.
+  // Has the parent place its aligned children again.
   void RequestAlign();
   void SetControlState(uint16_t flag, bool on) { control_state_ = on ? control_state_ | flag : control_state_ & ~flag; }
-  // Whether a property was set by the caller: ParentFont and ParentColor turn off then.
+  // The font changed: a change by the caller turns ParentFont off; the children that follow this font follow.
   void FontChanged();
 
   // Where the control's surface is drawn from: the parent's window for a windowless control.

@@ -150,6 +150,12 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
   ASSERT_EQ(host_.MessageHub.Registrations.size(), 5u);
   EXPECT_EQ(host_.MessageHub.Registrations[0].second, (std::vector<uint32_t>{HM_LOGIN_DONE, HM_LOGOFF}));
   EXPECT_EQ(host_.MessageHub.WindowsFor(HM_LOGIN_DONE).size(), 4u);
+  // Trade login, market login, report download, news, auction data.
+  std::vector<std::vector<uint32_t>> codes;
+  for (const auto& [window, registered] : host_.MessageHub.Registrations) codes.push_back(registered);
+  EXPECT_EQ(codes,
+            (std::vector<std::vector<uint32_t>>{
+                {HM_LOGIN_DONE, HM_LOGOFF}, {HM_LOGIN_DONE}, {HM_LOGIN_DONE}, {HM_LOGIN_DONE}, {HM_JJ_REQUEST}}));
 
   // What the channels get from the objects attached to them.
   for (const auto& [channel, size_param] :

@@ -222,6 +222,16 @@ TEST(ProxyClient, WithoutAProxyConnectsStraight) {
   client.Connect(5000);
   EXPECT_EQ(client.Socket().ReceiveExact(2, Deadline::After(5000)), "hi");
 
+  // A kind that names no proxy goes straight too, with the plain handler.
+  TProxyTCPClient unknown_kind;
+  ProxiedClient::ApplyTo(unknown_kind, {.UseSocks = true, .SocksType = 255, .SocksHost = "127.0.0.1", .SocksPort = 1});
+  EXPECT_TRUE(unknown_kind.UseSocks());
+  EXPECT_NE(unknown_kind.Handler(), nullptr);
+  unknown_kind.SetHost("127.0.0.1");
+  unknown_kind.SetPort(server.Port());
+  unknown_kind.Connect(5000);
+  EXPECT_TRUE(unknown_kind.Connected());
+
   TProxyTCPClient refused;
   ProxiedClient::ApplyTo(refused, {.UseSocks = false});
   refused.SetHost("127.0.0.1");

@@ -5,9 +5,12 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 
 #include "base/encoding.h"
+#include "base/files.h"
+#include "base/text.h"
 #include "platform/this_module.h"
 
 namespace quorvel {
@@ -28,9 +31,10 @@ SOCKET BoundSocket(uint16_t port) {
   }();
   if (!started) throw std::runtime_error("WSAStartup failed");
   const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (socket == INVALID_SOCKET) throw std::runtime_error("socket failed: " + std::to_string(WSAGetLastError()));
   const sockaddr_in address = Loopback(port);
-  if (socket == INVALID_SOCKET || bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-    throw std::runtime_error("bind failed");
+  if (bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    throw std::runtime_error("bind failed: " + std::to_string(WSAGetLastError()));
   }
   return socket;
 }
@@ -43,7 +47,7 @@ uint16_t PortOf(SOCKET socket) {
 }
 
 bool Accepts(uint16_t port) {
-  const SOCKET socket = BoundSocket(0);
+  const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   const sockaddr_in address = Loopback(port);
   const bool connected = connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
   closesocket(socket);
@@ -143,7 +147,9 @@ std::filesystem::path ProjectFolder() {
   return GetProgramFilePath().parent_path().parent_path().parent_path().parent_path();
 }
 
-SystemProgram::SystemProgram(const std::string& command_line) {
+namespace {
+
+UniqueKernelHandle StartProcess(const std::string& command_line) {
   STARTUPINFOW startup{sizeof(startup)};
   PROCESS_INFORMATION process{};
   std::wstring line = ToWide(command_line);
@@ -151,15 +157,45 @@ SystemProgram::SystemProgram(const std::string& command_line) {
     throw std::runtime_error("cannot start " + command_line);
   }
   CloseHandle(process.hThread);
-  process_.Reset(process.hProcess);
+  return UniqueKernelHandle(process.hProcess);
+}
+
+}  // namespace
+
+SystemProgram::SystemProgram(const std::string& command_line)
+    : program_(command_line.substr(0, command_line.find(' '))) {
+  std::random_device random;
+  pid_file_ = "Z:/tmp/quorvel-program-" + std::to_string(random()) + std::to_string(random());
+  std::error_code ignored;
+  std::filesystem::remove(pid_file_, ignored);
+  // The shell reads the words of the command unquoted, so each backslash goes to it doubled.
+  std::string words;
+  for (const char c : command_line) words += c == '\\' ? std::string(2, c) : std::string(1, c);
+  process_ = StartProcess("/bin/sh -c \"echo $$ >" + UnixPath(pid_file_) + "; exec " + words + "\"");
 }
 
 SystemProgram::~SystemProgram() {
-  TerminateProcess(process_.Get(), 0);
+  const uint64_t end = GetTickCount64() + 10'000;
+  std::string pid;
+  std::error_code ignored;
+  while (pid.empty() && GetTickCount64() < end) {
+    if (std::filesystem::exists(pid_file_, ignored)) pid = Trim(ReadWholeFile(pid_file_));
+    if (pid.empty()) Sleep(10);
+  }
+  // Only the program that this shell became is ended: its command line must still name the program.
+  const std::filesystem::path command = "Z:/proc/" + pid + "/cmdline";
+  if (!pid.empty() && std::ranges::all_of(pid, IsDigit) && std::filesystem::exists(command, ignored) &&
+      ReadWholeFile(command).find(program_) != std::string::npos) {
+    const UniqueKernelHandle kill = StartProcess("/bin/kill " + pid);
+    WaitForSingleObject(kill.Get(), 10'000);
+  }
   WaitForSingleObject(process_.Get(), 10'000);
+  while (port_ != 0 && Accepts(port_) && GetTickCount64() < end) Sleep(10);
+  std::filesystem::remove(pid_file_, ignored);
 }
 
-void SystemProgram::WaitForPort(uint16_t port) const {
+void SystemProgram::WaitForPort(uint16_t port) {
+  port_ = port;
   const uint64_t end = GetTickCount64() + 30'000;
   while (!Accepts(port)) {
     if (WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0) throw std::runtime_error("the program ended");

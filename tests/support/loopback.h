@@ -59,7 +59,8 @@ std::string UnixPath(const std::filesystem::path& path);
 // The project's folder, which holds demo/ with the practice servers.
 std::filesystem::path ProjectFolder();
 
-// A program of the system (not of Windows), started for the test and ended by its process when the test ends.
+// A program of the system (not of Windows), started for the test and ended by its process id when the test ends.
+// The command line is the system's: words apart at blanks, no quoting.
 class SystemProgram {
  public:
   explicit SystemProgram(const std::string& command_line);
@@ -67,11 +68,16 @@ class SystemProgram {
   SystemProgram& operator=(const SystemProgram&) = delete;
   ~SystemProgram();
 
-  // Waits until the program accepts connections on the port.
-  void WaitForPort(uint16_t port) const;
+  // Waits until the program accepts connections on the port. When it is ended, the port is waited for too, until it
+  // no longer takes connections: the system may end the program a moment after it was told.
+  void WaitForPort(uint16_t port);
 
  private:
+  std::string program_;
   UniqueKernelHandle process_;
+  // Where the shell that starts the program writes its process id, which the program keeps.
+  std::filesystem::path pid_file_;
+  uint16_t port_ = 0;
 };
 
 }  // namespace quorvel

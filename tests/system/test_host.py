@@ -99,6 +99,13 @@ class Peer:
     def close(self):
         self.listener.close()
 
+    def check(self, test):
+        """Waits until every script has run, and fails the test with the first script's error."""
+        self.thread.join(PATIENCE)
+        test.assertFalse(self.thread.is_alive(), "the peer's scripts did not all run")
+        if self.error:
+            raise self.error
+
 
 def unused_port():
     with socket.create_server(("127.0.0.1", 0)) as probe:
@@ -145,6 +152,14 @@ class Host:
             self.process.kill()
             self.process.wait()
 
+    def close_window(self):
+        """Closes the host's main window as the trader does, with Alt+F4."""
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quorvel "],
+                               capture_output=True, text=True, timeout=PATIENCE, check=True)
+        window = found.stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=PATIENCE)
+        subprocess.run(["xdotool", "key", "--window", window, "alt+F4"], check=True, timeout=PATIENCE)
+
     def finish(self):
         """Waits for the end and gives the exit code and the error output."""
         _, error = self.process.communicate(timeout=PATIENCE)
@@ -187,6 +202,7 @@ class Conversation(unittest.TestCase):
             # The refused body never arrives; the next request does.
             self.assertEqual(peer.read(), (0x2000, body(3)))
             peer.send(frame(0x2000, b"AGAIN"))
+            self.assertEqual(peer.read(), (0x2006, body(5)))
             self.assertEqual(peer.read(), (0x2001, body(2)))
             peer.send(frame(0x2001, b"P1", part=b"M") + frame(0x2001, b"P2"))
             self.assertEqual(peer.read(), (0x2003, body(1)))  # left unanswered
@@ -198,12 +214,11 @@ class Conversation(unittest.TestCase):
         host.write_settings(
             {"Trade": {"Port": peer.port, "KeepAlive": 100}},
             {"Channels": "Trade", "Subscribe": "4096,8193,8194,26112", "LoginType": 4096, "Republish": 26112},
-            ["connect", "await 5", "request 8192 10", "request 8192 70000", "request 8192 3", "notify 8193 2",
+            ["connect", "await 5", "request 8192 10", "request 8192 70000", "request 8192 3", "send 8198 5", "notify 8193 2",
              "post", "request 8195 1", "done", "quit"])
         host.start("--unattended", "--user", "1234567890", "--password", "Secret99")
         self.assertEqual(host.finish()[0], 0)
-        peer.thread.join(PATIENCE)
-        self.assertIsNone(peer.error)
+        peer.check(self)
 
         refused = "包体过长: 类型 8192 的包有 70000 字节, 包头最多能描述 65535 字节"
         timed_out = "等待类型 8195 的应答超时"
@@ -222,6 +237,7 @@ class Conversation(unittest.TestCase):
             "reply 2000 " + hex_text(b"ANSWER"),
             "no reply " + refused,
             "reply 2000 " + hex_text(b"AGAIN"),
+            "sent",
             "packet 2001 " + hex_text(b"P1"),
             "packet 2001 " + hex_text(b"P2"),
             "answered 1 ",
@@ -235,14 +251,14 @@ class Conversation(unittest.TestCase):
         trace = host.trace()
         self.assertIn("log Trade: " + refused, trace)
         self.assertIn("log Trade: " + timed_out, trace)
-        self.assertEqual([line for line in trace if line.startswith("packet ")], ["packet Trade 6600 " + hex_text(b"WAR")])
+        dispatched = [line for line in trace if line.startswith("packet ")]
+        self.assertEqual(dispatched, ["packet Trade 6600 " + hex_text(b"WAR")])
         codes = [line for line in trace if line.startswith("code ")]
         self.assertEqual(codes, ["code E001", "code E518", "code E002"])
         self.assertGreater(peer.heartbeats, 0)
         self.assertTrue(peer.closed.is_set())
         for path in [host.trace_path, host.directory / "User" / "Host.log"]:
             self.assertNotIn(b"Secret99", path.read_bytes())
-
 
     def test_a_receiver_that_waits_still_gets_the_packets_behind_its_own(self):
         def script(peer):
@@ -260,6 +276,7 @@ class Conversation(unittest.TestCase):
                             ["connect", "await 3", "quit"])
         host.start("--unattended")
         self.assertEqual(host.finish()[0], 0)
+        peer.check(self)
         self.assertEqual(host.probe_lines(), [
             "state 1 ", "packet 1000 " + hex_text(b"OK"), "state 5 login ok", "connect 1 ",
             "packet 2004 " + hex_text(b"X"), "packet 2001 " + hex_text(b"Y"), "handler got 2005 " + hex_text(b"R"),
@@ -292,16 +309,36 @@ class Failures(unittest.TestCase):
         host.write_settings({"Trade": {"Port": peer.port}},
                             {"Channels": "Trade", "Subscribe": "4096,12287", "LoginType": 4096, "FailType": 0x2FFF,
                              "FailIn": fail_in},
-                            ["connect", "await-state 2", "connect", "request 8192 4", "quit"])
+                            # The second connection starts without waiting, as the login window's does.
+                            ["connect", "await-state 2", "start", "await-state 5", "request 8192 4", "disconnect",
+                             "quit"])
         host.start("--unattended")
         self.assertEqual(host.finish()[0], 0)
         self.assertIn("log Trade: " + failure, host.trace())
         lines = host.probe_lines()
         self.assertIn("state 2 " + failure, lines)
         self.assertEqual(lines[lines.index("state 2 " + failure) + 1:],
-                         ["state 1 ", "packet 1000 " + hex_text(b"OK"), "state 5 login ok", "connect 1 ",
-                          "reply 2000 " + hex_text(b"FINE"), "code E002"])
+                         ["start 1", "state 1 ", "packet 1000 " + hex_text(b"OK"), "state 5 login ok",
+                          "reply 2000 " + hex_text(b"FINE"), "state 2 连接已断开", "disconnected 0", "code E002"])
+        peer.check(self)
         self.assertTrue(peer.closed.is_set())
+
+    def test_a_server_that_closes_ends_the_request_that_waits(self):
+        def closing(peer):
+            peer.read()
+            peer.send(frame(0x1000, b"OK"))
+            peer.read()
+
+        peer = Peer(closing)
+        self.addCleanup(peer.close)
+        host = Host(self)
+        host.write_settings({"Trade": {"Port": peer.port}}, {"Channels": "Trade", "Subscribe": "4096", "LoginType": 4096},
+                            ["connect", "request 8192 1", "quit"])
+        host.start("--unattended")
+        self.assertEqual(host.finish()[0], 0)
+        peer.check(self)
+        self.assertEqual(host.probe_lines()[3:], ["connect 1 ", "state 2 连接被服务器关闭", "no reply 连接被服务器关闭",
+                                                  "code E002"])
 
     def test_an_unreachable_server_a_connect_and_a_login_that_time_out(self):
         def silent(peer):
@@ -330,6 +367,7 @@ class Failures(unittest.TestCase):
         self.assertTrue(lines[1].startswith("connect 0 "), lines)
         self.assertEqual(lines[2:], ["state 1 ", "state 3 登录应答超时", "connect 0 登录应答超时",
                                      "state 3 连接超时", "connect 0 连接超时"] + ["code E002"] * 3)
+        peer.check(self)
         self.assertTrue(peer.closed.is_set())
 
 

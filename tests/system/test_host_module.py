@@ -13,19 +13,19 @@ import trade_server  # noqa: E402
 
 
 class RealModule(unittest.TestCase):
-    def test_the_login_sequence_runs_through_the_modules_objects(self):
+    def test_the_login_sequence_runs_through_the_modules_objects_until_the_host_is_closed(self):
         server = trade_server.TradeServer().start()
         self.addCleanup(server.stop)
         host = Host(self, module=DIST / "QuorvelSystem.dll")
         host.write_settings({"Trade": {"Port": server.port}})
-        # The login window is not part of the module yet, so nothing ends the sequence but the clock.
-        host.start("--unattended", "--exit-after", "8000", "--user", "8888000001", "--password", "888888")
+        host.start("--unattended", "--user", "8888000001", "--password", "888888")
+        # The trade login step has no window to show yet: its error reaches the host, which lives on.
+        host.wait_for("error 交易登录窗口不可用")
+        host.close_window()
         code, _ = host.finish()
         self.assertEqual(code, 0)
         trace = host.trace()
         self.assertIn("log 模块接口版本 1.0.20", trace)
-        # The trade login step has no window to show: its error reaches the host, which lives on.
-        self.assertIn("error 交易登录窗口不可用", trace)
         # Closing sends the log-off code, on which the trade login object asks the channel for its log-off request.
         self.assertEqual(trace[-2:], ["code E002", "log Trade: 发送类型 4113 的包失败: 未连接到服务器"])
         self.assertNotIn("888888", host.trace_path.read_text(encoding="utf-8"))

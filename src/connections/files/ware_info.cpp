@@ -21,6 +21,15 @@ namespace {
 constexpr std::string_view kFileList = "FileList.ini";
 constexpr DWORD kWaitStepMs = 50;
 
+// A file that cannot be read counts as changed: its download replaces it, or fails with the reason.
+std::string DigestOf(const std::filesystem::path& path) {
+  try {
+    return Md5DigestOfFile(path);
+  } catch (const Error&) {
+    return {};
+  }
+}
+
 UniqueKernelHandle AutoResetEvent() {
   UniqueKernelHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
   if (!event) ThrowSystemError("CreateEvent");
@@ -83,7 +92,7 @@ void TFTP_WareInfo::FillRequest(TSocketPacket& request, uint8_t sub_code, const 
 bool TFTP_WareInfo::CheckFileList() {
   const std::filesystem::path list = data_dir_ / std::string(kFileList);
   TSocketPacket request;
-  FillRequest(request, kFileListCheck, std::string(kFileList) + "=" + Md5DigestOfFile(list));
+  FillRequest(request, kFileListCheck, std::string(kFileList) + "=" + DigestOf(list));
   TSocketPacket reply;
   const auto fail = [&](std::string_view reason) {
     SetLastError(context_.Texts.Format(S_Hint_FileDownLoadUnSucceed, {reason}));
@@ -113,7 +122,7 @@ bool TFTP_WareInfo::Download() {
       WriteUpdateLog("文件名[" + name + "]无效,不予下载.");
       continue;
     }
-    const std::string digest = Md5DigestOfFile(data_dir_ / PathFromText(name));
+    const std::string digest = DigestOf(data_dir_ / PathFromText(name));
     if (SameText(digest, Trim(entry.Value))) continue;
     text += name + "=" + digest + "\r\n";
     names.push_back(name);
@@ -139,7 +148,16 @@ bool TFTP_WareInfo::Download() {
   try {
     Channel().SendPacket(request);
     SetLastError({});
-    result = WaitForFiles();
+    switch (WaitForFiles()) {
+      case TWaitResult::kDone:
+        result = true;
+        break;
+      case TWaitResult::kFailed:
+        break;
+      case TWaitResult::kEnding:
+        // The application is closing: nobody will read a reason.
+        return false;
+    }
   } catch (const std::exception&) {
     SetLastError(context_.Texts.Text(S_Packet_SendError));
   }
@@ -147,7 +165,7 @@ bool TFTP_WareInfo::Download() {
   return result;
 }
 
-bool TFTP_WareInfo::WaitForFiles() {
+TFTP_WareInfo::TWaitResult TFTP_WareInfo::WaitForFiles() {
   waiting_ = true;
   struct Done {
     std::atomic<bool>& waiting;
@@ -160,17 +178,17 @@ bool TFTP_WareInfo::WaitForFiles() {
     switch (WaitForMultipleObjects(events.size(), events.data(), FALSE, kWaitStepMs)) {
       case WAIT_OBJECT_0: {
         const std::scoped_lock lock(mutex_);
-        if (failed_files_.empty()) return true;
+        if (failed_files_.empty()) return TWaitResult::kDone;
         last_error_ = "保存文件失败:" + failed_files_;
-        return false;
+        return TWaitResult::kFailed;
       }
       case WAIT_OBJECT_0 + 1:
         SetLastError(context_.Texts.Text(S_Hint_Disconnect));
-        return false;
+        return TWaitResult::kFailed;
       case WAIT_OBJECT_0 + 2:
-        return false;
+        return TWaitResult::kFailed;
       case WAIT_TIMEOUT:
-        if (Terminated()) return false;
+        if (Terminated()) return TWaitResult::kEnding;
         --count;
         ProcessMessages();
         if (count == 0) SetLastError(context_.Texts.Text(S_Hint_DownLoad_TimeOut));
@@ -179,7 +197,7 @@ bool TFTP_WareInfo::WaitForFiles() {
         ThrowSystemError("WaitForMultipleObjects");
     }
   }
-  return false;
+  return TWaitResult::kFailed;
 }
 
 void TFTP_WareInfo::OnPacket(TSocketPacket& packet) {

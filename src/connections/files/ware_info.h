@@ -36,7 +36,8 @@ class TFTP_WareInfo final : public TModuleObject<IChannelStatusSink, IPacketRece
  private:
   bool CheckFileList();
   bool Download();
-  bool WaitForFiles();
+  enum class TWaitResult { kDone, kFailed, kEnding };
+  TWaitResult WaitForFiles();
   void SetLastError(std::string text);
   ITCPService& Channel() const { return *context_.WareParamChannel; }
   // Makes the packet a request of the sub-code, with the firm's values and the text.

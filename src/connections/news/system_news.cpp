@@ -1,13 +1,12 @@
 #include "connections/news/system_news.h"
 
-#include <process.h>
-
 #include <mutex>
 
 #include "base/encoding.h"
 #include "base/files.h"
 #include "base/ini_file.h"
 #include "base/numbers.h"
+#include "base/scope_exit.h"
 #include "formats/data_resource_manager.h"
 #include "platform/http_client.h"
 #include "platform/system_error.h"
@@ -29,14 +28,21 @@ IniFile ConfigFile(IModuleHost& host) {
 }  // namespace
 
 // The polling thread. It sleeps on an event, so that a stop ends its wait at once; at process exit the system ends
-// it with the others, and nothing waits for it.
+// it with the others, and the wait for it returns at once. While it runs it holds the library, so that a host that
+// frees the library early does not pull the code from under it, nor waits for it under the loader's lock.
 class TUpdateNews {
  public:
   TUpdateNews(TSystem_News& news, uint32_t interval_ms)
       : news_(news), interval_ms_(interval_ms), stop_event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     if (!stop_event_) ThrowSystemError("CreateEvent");
-    thread_.Reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &Run, this, 0, nullptr)));
-    if (!thread_) ThrowSystemError("_beginthreadex");
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&Run), &library_)) {
+      ThrowSystemError("GetModuleHandleEx");
+    }
+    thread_.Reset(CreateThread(nullptr, 0, &Run, this, 0, nullptr));
+    if (!thread_) {
+      FreeLibrary(library_);
+      ThrowSystemError("CreateThread");
+    }
   }
 
   // The thread may be waiting for a window of this thread to handle its message, so those go on being handled.
@@ -52,18 +58,19 @@ class TUpdateNews {
   uint32_t IntervalMs() const { return interval_ms_; }
 
  private:
-  static unsigned __stdcall Run(void* self) {
+  static DWORD WINAPI Run(void* self) {
     auto& poller = *static_cast<TUpdateNews*>(self);
     while (WaitForSingleObject(poller.stop_event_.Get(), 0) == WAIT_TIMEOUT) {
       poller.news_.Poll();
       WaitForSingleObject(poller.stop_event_.Get(), poller.interval_ms_);
     }
-    return 0;
+    FreeLibraryAndExitThread(poller.library_, 0);
   }
 
   TSystem_News& news_;
   const uint32_t interval_ms_;
   UniqueKernelHandle stop_event_;
+  HMODULE library_ = nullptr;
   UniqueKernelHandle thread_;
 };
 
@@ -104,7 +111,7 @@ void TSystem_News::Dispatch(TMessage& message) {
 void TSystem_News::LoadNewsConfig() {
   const IniFile config = ConfigFile(*context_.Host);
   std::string root = config.ReadString("NEWS", "RootNode");
-  TDataResourceManager data;
+  TDataResourceManager data(WriteDebugText);
   data.LoadFromDir(context_.Host->GetDataPath());
   if (const TMemDataSetEx* table = data.FindDataSet("TB_WH_COMDBCONFIG"); table && table->IsOpen()) {
     const auto id = table->FieldIndex("CFGID");
@@ -185,7 +192,10 @@ void TSystem_News::FetchList() {
     {
       const std::scoped_lock lock(news_lock_);
       for (const auto& known : news_items_) {
-        if (SameText(known->KeyID, received.KeyID)) item = known.get();
+        if (SameText(known->KeyID, received.KeyID)) {
+          item = known.get();
+          break;
+        }
       }
       if (!item) {
         new_seen = true;
@@ -222,33 +232,30 @@ void TSystem_News::Popup(const std::string& key) {
 
 void TSystem_News::ShowNews(const std::string& key) {
   if (!view_factory_ || news_view_) return;
-  std::unique_ptr<INewsView> view;
-  int selected = -1;
-  int rows = 0;
   {
-    const std::scoped_lock lock(news_lock_);
-    view = view_factory_(*this);
-    news_view_ = view.get();
-    view->ClearRows();
-    for (const auto& item : news_items_) {
-      const int row = view->AddRow(*item, NewsDateCaption(item->OptDate), item->Title);
-      if (selected < 0 && item->KeyID == key) selected = row;
-      ++rows;
+    std::unique_ptr<INewsView> view;
+    // However the window ends, the service forgets it under the lock before the window goes.
+    const ScopeExit forget([&] {
+      const std::scoped_lock lock(news_lock_);
+      news_view_ = nullptr;
+      view.reset();
+    });
+    int selected = -1;
+    int rows = 0;
+    {
+      const std::scoped_lock lock(news_lock_);
+      view = view_factory_(*this);
+      news_view_ = view.get();
+      view->ClearRows();
+      for (const auto& item : news_items_) {
+        const int row = view->AddRow(*item, NewsDateCaption(item->OptDate), item->Title);
+        if (selected < 0 && item->KeyID == key) selected = row;
+        ++rows;
+      }
     }
-  }
-  if (selected < 0 && rows > 0) selected = 0;
-  try {
+    if (selected < 0 && rows > 0) selected = 0;
     if (selected >= 0) view->SelectRow(selected);
     view->ShowModal();
-  } catch (...) {
-    const std::scoped_lock lock(news_lock_);
-    news_view_ = nullptr;
-    throw;
-  }
-  {
-    const std::scoped_lock lock(news_lock_);
-    news_view_ = nullptr;
-    view.reset();
   }
   MarkRead(key);
 }

@@ -36,23 +36,39 @@ FilesTest::FilesTest()
   report_channel_.Subscribe(*report_, {PT_REPORT});
 }
 
+HostChannelSettings FilesTest::ChannelSettings(const std::string& name, uint16_t port) {
+  HostChannelSettings settings;
+  settings.Section = name;
+  settings.Name = "练习文件服务器";
+  settings.Host = "127.0.0.1";
+  settings.Port = port;
+  settings.TimeOutMs = 10'000;
+  return settings;
+}
+
 FilesTest::~FilesTest() {
   ware_channel_.Disconnect();
   report_channel_.Disconnect();
   server_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(served_, ignored);
+  std::filesystem::path log = served_;
+  std::filesystem::remove(log += ".requests", ignored);
 }
 
 void FilesTest::StartServer(const std::string& arguments) {
   server_.reset();
-  const uint16_t port = FreeLoopbackPort();
   server_ = std::make_unique<SystemProgram>("/usr/bin/python3 " + UnixPath(ProjectFolder() / "demo/file_server.py") +
-                                            " --until-killed --port " + std::to_string(port) + " --files " +
-                                            UnixPath(served_) + " " + arguments);
-  server_->WaitForPort(port);
-  ware_channel_.Port = port;
-  report_channel_.Port = port;
+                                            " --until-killed --port " + std::to_string(port_) + " --files " +
+                                            UnixPath(served_) + " --request-log " + UnixPath(served_) + ".requests " +
+                                            arguments);
+  server_->WaitForPort(port_);
+}
+
+std::vector<std::string> FilesTest::Requests() const {
+  std::filesystem::path log = served_;
+  log += ".requests";
+  return FileExists(log) ? SplitLines(ReadWholeFile(log)) : std::vector<std::string>();
 }
 
 std::string FilesTest::Served(const std::string& name) const {

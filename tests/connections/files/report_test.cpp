@@ -44,12 +44,15 @@ TEST_F(ReportTest, AfterTheLoginFetchesTheTradingDaysReportOnceAndAnnouncesIt) {
   EXPECT_EQ(Posted(), (std::vector<std::pair<uint32_t, std::string>>{{HM_REPORT_READY, file}}));
   EXPECT_EQ(ReadWholeFile(PathFromText(file)), report_text_);
   EXPECT_EQ(report_->Files(), TStringList{file});
-  EXPECT_EQ(report_channel_.Calls, (std::vector<std::string>{"Connect", "SendPacket 258"}));
+  EXPECT_EQ(Requests(), TStringList{"report 20260105 D"});
   EXPECT_FALSE(report_->DownloadPending());
 
-  // The request went once: a later connection sends nothing.
-  report_channel_.Connect(false);
-  EXPECT_EQ(report_channel_.Calls.back(), "Connect");
+  // The request went once: a later connection sends nothing but what is asked on it.
+  ASSERT_TRUE(report_channel_.Connect(true));
+  TDataInfo info;
+  InitDataInfoString(info, "20260105");
+  EXPECT_TRUE(report_->DownloadReport("daily", info));
+  EXPECT_EQ(Requests(), (TStringList{"report 20260105 D", "report 20260105 D"}));
 }
 
 TEST_F(ReportTest, TheAutomaticWayReportsARefusalAndKnowsWhenToStayAway) {
@@ -65,10 +68,9 @@ TEST_F(ReportTest, TheAutomaticWayReportsARefusalAndKnowsWhenToStayAway) {
 
   // The date that the host noted as fetched is not fetched again, and an offline login fetches nothing.
   WriteFileAtomically(host_.UserPath / "Default.ini", "[Report]\r\nLastDownLoad=20260106\r\n");
-  report_channel_.Calls.clear();
   LoginDone();
   ASSERT_TRUE(PumpMessagesUntil([&] { return !report_->DownloadPending(); }));
-  EXPECT_TRUE(report_channel_.Calls.empty());
+  EXPECT_EQ(Requests().size(), 1u);
   host_.SystemParams.LoginMode = LM_OFFLINE;
   LoginDone();
   EXPECT_FALSE(report_->DownloadPending());
@@ -97,7 +99,6 @@ TEST_F(ReportTest, OnDemandAnswersWithTheSavedFileOrTheReason) {
             context_.Texts.Format(S_DownLoad_Report_UnSucceed, {"结算单文件名[..\\..\\JS20260105.xls]无效"}));
 
   StopServer();
-  report_channel_.Port = FreeLoopbackPort();
   EXPECT_FALSE(report_->DownloadReport("daily", info));
   EXPECT_TRUE(info.StrValue.starts_with("登录<GREEN>FTP服务器</C>失败!原因:<BR><RED>")) << info.StrValue;
 }

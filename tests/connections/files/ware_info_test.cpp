@@ -29,10 +29,11 @@ TEST_F(WareInfoTest, KeepsTheWareFilesEqualToTheServersAcrossPasses) {
   EXPECT_NE(data.FindDataSet("TB_JJ_WARE"), nullptr);
   EXPECT_NE(data.FindDataSet("TB_WH_COMDBCONFIG"), nullptr);
 
-  // The second finds nothing to do, and opens no second connection.
-  ware_channel_.Calls.clear();
+  // The second finds nothing to do, and asks for nothing but the list.
   ASSERT_TRUE(ware_info_->Execute());
-  EXPECT_EQ(ware_channel_.Calls, (std::vector<std::string>{"Connect wait", "SendRequest 513"}));
+  const std::string empty = Md5Digest("");
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"3 8888 " + empty, "w 8888 Config.Dat,JJWare.Dat",
+                                                  "3 8888 " + Md5Digest(Local("FileList.ini"))}));
   EXPECT_EQ(LogLines().size(), 3u);
 
   // One file changes on the server: only that one comes.
@@ -69,7 +70,6 @@ TEST_F(WareInfoTest, AServerThatDiesInADownloadLeavesTheOldFilesWholeAndTheNextP
 
 TEST_F(WareInfoTest, FailsWithTheReasonWhenTheListCannotBeHad) {
   // No server at all, then one that refuses the list.
-  ware_channel_.Port = FreeLoopbackPort();
   EXPECT_FALSE(ware_info_->Execute());
   EXPECT_TRUE(ware_info_->GetLastError().starts_with("登录<GREEN>FTP服务器</C>失败!原因:<BR><RED>"))
       << ware_info_->GetLastError();
@@ -108,23 +108,28 @@ TEST_F(WareInfoTest, ADamagedFileFailsTheStepOnceTheLastHasCome) {
 
 TEST_F(WareInfoTest, GivesUpAfterTheChannelsTimeOut) {
   StartServer("--unmarked");
-  ware_channel_.Settings.TimeOut = 100;
+  ware_channel_.GetSettings().TimeOut = 100;
   EXPECT_FALSE(ware_info_->Execute());
   EXPECT_EQ(ware_info_->GetLastError(),
             context_.Texts.Format(S_Hint_UpdateData_Error, {context_.Texts.Text(S_Hint_DownLoad_TimeOut)}));
   // Below one step there is one wait, and no time-out text.
   Serve("Config.Dat", "changed");
-  ware_channel_.Settings.TimeOut = 49;
+  ware_channel_.GetSettings().TimeOut = 49;
   EXPECT_FALSE(ware_info_->Execute());
   EXPECT_EQ(ware_info_->GetLastError(), context_.Texts.Format(S_Hint_UpdateData_Error, {""}));
 }
 
 TEST_F(WareInfoTest, IgnoresFilePacketsUntilADownloadWasAsked) {
   TSocketPacket packet(0, PT_FILE_UPDATE);
-  packet.SetBodyText(std::string(32, '\0') + "x");
+  packet.SetBodyText("JJWare.Dat" + std::string(22, '\0') + "not zlib");
   packet.SetHeaderText(kLastFileMarker);
   ware_info_->OnPacket(packet);
   EXPECT_TRUE(LogLines().empty());
+  EXPECT_FALSE(FileExists(host_.DataPath / "JJWare.Dat"));
+  // Damaged data leaves the file as it was.
+  WriteFileAtomically(host_.DataPath / "JJWare.Dat", "old");
+  EXPECT_FALSE(SavePacketFile(packet, host_.DataPath / "JJWare.Dat"));
+  EXPECT_EQ(Local("JJWare.Dat"), "old");
   EXPECT_TRUE(ware_info_->IsNeeded());
   host_.SystemParams.LoginMode = LM_OFFLINE;
   EXPECT_FALSE(ware_info_->IsNeeded());

@@ -189,7 +189,13 @@ TEST_F(NewsTest, WithoutPollingTheWindowStillOpensAndAPageIsOpenedByItsKey) {
   EXPECT_FALSE(news_->IsPolling());
   EXPECT_EQ(news_->RootNode(), "http://127.0.0.1:1/");
 
-  news_->ShowNews("");
+  // The menu entry opens the window with no key.
+  TAction& action = news_->NewsAction();
+  EXPECT_EQ(action.Caption(), "公告");
+  EXPECT_EQ(action.Name(), "SysMenu_News");
+  EXPECT_EQ(action.Tag(), -10);
+  EXPECT_TRUE(action.Visible());
+  EXPECT_TRUE(action.Execute());
   ASSERT_EQ(views_.size(), 1u);
   EXPECT_TRUE(views_[0]->Rows.empty());
   EXPECT_EQ(views_[0]->Selected, -1);

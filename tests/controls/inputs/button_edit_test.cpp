@@ -18,16 +18,6 @@ struct TButtonEditWindow : TInputWindow {
   }
 };
 
-void PutOnClipboard(HWND owner, const std::wstring& text) {
-  ASSERT_TRUE(OpenClipboard(owner));
-  EmptyClipboard();
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-  GlobalUnlock(memory);
-  SetClipboardData(CF_UNICODETEXT, memory);
-  CloseClipboard();
-}
-
 TEST(ButtonEdit, ShortcutsClickTheirButtonAndTheirCharacterIsNotTyped) {
   TButtonEditWindow window;
   ASSERT_TRUE(FocusByClick(window.edit));

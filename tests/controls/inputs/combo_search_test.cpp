@@ -3,6 +3,7 @@
 #include "base/encoding.h"
 #include "controls/flat_combo_box.h"
 #include "input_fixture.h"
+#include "toolkit/image_list.h"
 
 namespace quorvel {
 namespace {
@@ -91,8 +92,11 @@ TEST(ListSearch, AReadOnlyListIgnoresKeysTypingAndTheWheel) {
   TComboWindow window(TComboBoxStyle::csDropDownList);
   window.combo.SetItemIndex(2);
   window.combo.SetReadOnly(true);
-  ASSERT_TRUE(FocusByClick(window.combo, 20, 8));
+  // A press neither opens the list nor takes the focus.
+  ClickAt(ScreenPoint(window.combo, 20, 8));
   EXPECT_FALSE(window.combo.DroppedDown());
+  window.combo.SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return window.combo.Focused(); }));
   for (WORD key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_HOME, VK_END, VK_F4}) PressKey(key);
   TypeText(L"u");
   EXPECT_EQ(window.combo.ItemIndex(), 2);
@@ -187,17 +191,137 @@ TEST(Completion, PastedTextIsCompletedWhenItBeginsAnItem) {
   ASSERT_TRUE(FocusByClick(window.combo));
   for (const auto& keys : std::vector<std::vector<WORD>>{{'V', VK_CONTROL}, {VK_INSERT, VK_SHIFT}}) {
     window.combo.SetText("");
-    ASSERT_TRUE(OpenClipboard(window.form.Handle()));
-    EmptyClipboard();
-    const std::wstring text = L"Uru";
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
+    PutOnClipboard(window.form.Handle(), L"Uru");
     PressKey(keys[0], {keys[1]});
     EXPECT_EQ(window.Text(), L"Uruguay");
     EXPECT_EQ(window.Selected(), L"guay");
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(FlatCombo, SetTextNoCompletePutsCompletionBackAsItWas) {
+  TComboWindow window(TComboBoxStyle::csDropDown);
+  window.combo.SetText("Sh");
+  EXPECT_EQ(window.Text(), L"Shanghai");
+  window.combo.SetTextNoComplete("Su");
+  EXPECT_EQ(window.Text(), L"Su");
+  EXPECT_TRUE(window.combo.AutoComplete());
+  window.combo.SetAutoComplete(false);
+  window.combo.SetTextNoComplete("Sa");
+  EXPECT_EQ(window.Text(), L"Sa");
+  EXPECT_FALSE(window.combo.AutoComplete());
+}
+
+TEST(FlatCombo, TheWheelStepsThroughTheItemsAndStopsAtTheEnds) {
+  TComboWindow window(TComboBoxStyle::csDropDownList);
+  ASSERT_TRUE(FocusByClick(window.combo, 20, 8));
+  window.combo.SetDroppedDown(false);
+  Settle();
+  const auto wheel = [&](int notches) { TurnWheel(ScreenPoint(window.combo, 20, 8), notches); };
+  struct Step {
+    int from;
+    int notches;
+    int to;
+    bool events;
+  };
+  const int last = static_cast<int>(kCities.size()) - 1;
+  for (const Step& step : {Step{0, 1, 1, true}, Step{last, 1, last, false}, Step{3, -1, 2, true}, Step{0, -1, 0, false},
+                           Step{-1, -1, 0, false}}) {
+    window.combo.SetItemIndex(step.from);
+    const int changes = window.changes;
+    wheel(step.notches);
+    EXPECT_EQ(window.combo.ItemIndex(), step.to) << step.from;
+    EXPECT_EQ(window.changes > changes, step.events) << step.from;
+  }
+  window.combo.SetReadOnly(true);
+  window.combo.SetItemIndex(2);
+  wheel(1);
+  EXPECT_EQ(window.combo.ItemIndex(), 2);
+}
+
+TEST(FlatCombo, LeavingWithAnUnlistedTextRaisesNotInList) {
+  TComboWindow window(TComboBoxStyle::csDropDown);
+  int not_in_list = 0;
+  window.combo.OnNotInList = [&](TComponent&) { ++not_in_list; };
+  for (const auto& [typed, expected] : std::vector<std::pair<std::wstring, int>>{{L"", 0}, {L"sun", 0}, {L"qq", 1}}) {
+    ASSERT_TRUE(FocusByClick(window.combo));
+    window.combo.SetText("");
+    TypeText(typed);
+    ASSERT_TRUE(FocusByClick(window.other));
+    EXPECT_EQ(not_in_list, expected) << FromWide(typed);
+  }
+}
+
+TEST(FlatCombo, TheByteLimitCountsChineseAsTwo) {
+  TComboWindow window(TComboBoxStyle::csDropDown);
+  window.combo.SetMaxLength(5);
+  window.combo.SetAutoComplete(false);
+  ASSERT_TRUE(FocusByClick(window.combo));
+  TypeText(L"中文a中b");
+  EXPECT_EQ(window.Text(), L"中文a");
+}
+
+TEST(FlatCombo, TheListWidthSurvivesANewWindowAndValuesStandBesideTheItems) {
+  TComboWindow window(TComboBoxStyle::csDropDownList);
+  window.combo.SetDropDownWidth(300);
+  window.combo.RecreateWnd();
+  EXPECT_EQ(SendMessageW(window.combo.Handle(), CB_GETDROPPEDWIDTH, 0, 0), 300);
+
+  window.combo.SetItems({"上海", "深圳"});
+  window.combo.SetValues({"SH", ""});
+  window.combo.SetItemIndex(1);
+  EXPECT_EQ(window.combo.GetValue(), "");
+  EXPECT_EQ(window.combo.GetItemValue(1), "深圳");
+  window.combo.SetValue("SH");
+  EXPECT_EQ(window.combo.ItemIndex(), 0);
+  window.combo.SetValue("none");
+  EXPECT_EQ(window.combo.ItemIndex(), -1);
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(FlatCombo, AnImageOfTheListReplacesTheArrowAndAReadOnlyComboShowsNoButton) {
+  TComboWindow window(TComboBoxStyle::csDropDownList);
+  window.combo.SetFlatButtonColor(0xF0D9BE);
+  auto& images = Make<TImageList>(window.form, 8, 8);
+  TBitmap strip(24, 8);
+  for (const auto& [cell, color] : {std::pair{0, 0x00FF00}, {1, 0x0000FF}, {2, 0xFF0000}}) {
+    strip.Canvas().Brush().SetColor(color);
+    strip.Canvas().FillRect({cell * 8, 0, cell * 8 + 8, 8});
+  }
+  images.AddMasked(strip, clFuchsia);
+  window.combo.SetImages(&images);
+  window.combo.SetImageIndex(2);
+  MoveMouseTo(ScreenPoint(window.form, 500, 300));
+  ASSERT_TRUE(FocusByClick(window.other));
+  window.combo.Repaint();
+  Settle();
+  const int left = window.combo.ClientWidth() - GetSystemMetrics(SM_CXVSCROLL) - 2;
+  EXPECT_EQ(ScreenPixel(window.combo, left + 1, 2), 0xFF0000);
+  ASSERT_TRUE(FocusByClick(window.combo, 20, 8));
+  ASSERT_TRUE(WaitFor([&] { return window.combo.DroppedDown(); }));
+  window.combo.Repaint();
+  Settle();
+  EXPECT_EQ(ScreenPixel(window.combo, left + 1, 2), 0xF0D9BE);
+  EXPECT_EQ(ScreenPixel(window.combo, left + 2, 3), 0xFF0000);
+  window.combo.SetDroppedDown(false);
+
+  images.Free();
+  EXPECT_EQ(window.combo.Images(), nullptr);
+  window.combo.SetReadOnly(true);
+  window.combo.Repaint();
+  Settle();
+  for (int x = left; x < window.combo.ClientWidth() - 2; x += 3) {
+    EXPECT_EQ(ScreenPixel(window.combo, x, window.combo.ClientHeight() / 2), ColorToRGB(window.combo.Color())) << x;
   }
 }
 

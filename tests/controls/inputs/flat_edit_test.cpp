@@ -131,14 +131,7 @@ TEST(FlatMemo, ReportsTheCaretsLineAndColumnAndScrollsByLinesOnTheWheel) {
   memo.SetLine(1);
   const auto top = [&] { return SendMessageW(memo.Handle(), EM_GETFIRSTVISIBLELINE, 0, 0); };
   ASSERT_EQ(top(), 0);
-  MoveMouseTo(ScreenPoint(memo, 20, 20));
-  const auto wheel = [](int notches) {
-    INPUT input{INPUT_MOUSE};
-    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    input.mi.mouseData = static_cast<DWORD>(-notches * WHEEL_DELTA);
-    SendInput(1, &input, sizeof(input));
-    Settle();
-  };
+  const auto wheel = [&](int notches) { TurnWheel(ScreenPoint(memo, 20, 20), notches); };
   wheel(1);
   EXPECT_TRUE(WaitFor([&] { return top() == 1; }));
   UINT lines = 3;

@@ -21,6 +21,25 @@ void TypeText(const std::wstring& text) {
   }
 }
 
+void TurnWheel(TPoint screen, int notches) {
+  MoveMouseTo(screen);
+  INPUT input{INPUT_MOUSE};
+  input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  input.mi.mouseData = static_cast<DWORD>(-notches * WHEEL_DELTA);
+  SendInput(1, &input, sizeof(input));
+  Settle();
+}
+
+void PutOnClipboard(HWND owner, const std::wstring& text) {
+  if (!OpenClipboard(owner)) return;
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
 bool FocusByClick(TWinControl& control, int x, int y) {
   ClickAt(ScreenPoint(control, x, y));
   return WaitFor([&] { return control.Focused(); });

@@ -31,6 +31,9 @@ struct TInputWindow {
 
 // Each character as the keyboard or an input method delivers it: a Chinese character arrives whole.
 void TypeText(const std::wstring& text);
+// Turns the wheel over the point by notches, positive downwards.
+void TurnWheel(TPoint screen, int notches);
+void PutOnClipboard(HWND owner, const std::wstring& text);
 // Clicks the control and waits until it has the focus.
 bool FocusByClick(TWinControl& control, int x = 6, int y = 6);
 

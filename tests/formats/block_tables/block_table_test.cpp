@@ -78,7 +78,7 @@ TEST(BlockTable, EachKindTurnsTextIntoItsValue) {
       {4, 0, "-1", nullptr},
       {3, 0, " 42 ", "42"},
       {3, 0, "4.5", nullptr},
-      {3, 0, "$10", nullptr},
+      {3, 0, "$10", "16"},
       {3, 0, "2147483648", nullptr},
       {14, 0, "7", "7"},
       {25, 0, "-9000000000", "-9000000000"},

@@ -1,0 +1,91 @@
+// The soft keyboard: a small borderless window under the password edit whose keys, shuffled at every opening, send
+// their characters straight to the edit, so that the password can be typed with the mouse alone.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "core/host_interfaces.h"
+#include "toolkit/form.h"
+#include "toolkit/image.h"
+#include "toolkit/timer_component.h"
+#include "windows/soft_keyboard/key_image.h"
+
+namespace quorvel {
+
+// The last skin-colour service given to ShowSoftKeyboard, and the title colour that the last keyboard read.
+ISkinColors*& SoftKeyboardSkin();
+TColor& SoftKeyboardTitleColor();
+
+// Sent to a keyboard to make its keys follow the Shift (WParam 16) or Caps Lock (WParam 20) key state.
+constexpr UINT WM_KEYSTATE_SYNC = WM_USER + 100;
+
+class Tfrm_KeyBoard : public TForm {
+  QUORVEL_CLASS(Tfrm_KeyBoard, TForm)
+
+ public:
+  static constexpr int kTitleHeight = 18;
+  static constexpr int kWidth = 324;
+  static constexpr int kHeight = kTitleHeight + 105;
+
+  explicit Tfrm_KeyBoard(TComponent* owner);
+  ~Tfrm_KeyBoard() override;
+
+  // The edit that receives the characters.
+  HWND TargetWindow = nullptr;
+
+  const std::vector<TZqMoreImage*>& DigitKeys() const { return digit_keys_; }
+  const std::vector<TZqMoreImage*>& SymbolKeys() const { return symbol_keys_; }
+  const std::vector<TZqMoreImage*>& LetterKeys() const { return letter_keys_; }
+  TZqMoreImage& ShiftKey() const { return *shift_key_; }
+  TZqMoreImage& CapsLockKey() const { return *caps_lock_key_; }
+  const TBitmap& KeyGlyph() const { return key_glyph_; }
+  TPaintBox& CloseBox() const { return *pb_Close; }
+  TControl& TitleBar() const { return *title_bar_; }
+
+  // Only backspace, digits and Latin letters are sent, as WM_CHAR to the target; anything else is dropped.
+  void SendKeyChar(wchar_t character);
+  // Follows the thread's Shift and Caps Lock states, as the timer does every 50 ms.
+  void SyncShiftCaps();
+
+  void WndProc(TMessage& message) override;
+
+ private:
+  using TKeyList = std::vector<TZqMoreImage*>;
+  void BuildKeys();
+  void CreateKeys(int count, void (Tfrm_KeyBoard::*on_click)(TZqMoreImage&), bool shift_is_upper,
+                  TDrawCharNum draw_char_num, TKeyList& list, int height, int width, int top, int left);
+  void ApplyLabels();
+  void ShuffleKeys(TKeyList& keys, std::span<const std::string_view> lower, std::span<const std::string_view> upper);
+  void SetShiftState(TKeyState state);
+  void SetCapsLockState(TKeyState state);
+  void KeyClick(TZqMoreImage& key);
+  void ShiftClick(TZqMoreImage& key);
+  void CapsLockClick(TZqMoreImage& key);
+  void ReleaseLatchedShift();
+
+  TWinControl* pl_KeyBoard = nullptr;
+  TWinControl* pl_MovePanel = nullptr;
+  TImage* img_Icon = nullptr;
+  TControl* title_bar_ = nullptr;
+  TPaintBox* pb_Close = nullptr;
+  TTimer* Timer1 = nullptr;
+  TBitmap key_glyph_;
+  TKeyList digit_keys_;
+  TKeyList symbol_keys_;
+  TKeyList letter_keys_;
+  TZqMoreImage* shift_key_ = nullptr;
+  TZqMoreImage* caps_lock_key_ = nullptr;
+  bool shift_seen_ = false;
+  bool caps_seen_ = false;
+  // Colours read from the skin when the keyboard was made.
+  TColor button_text_ = 0;
+  TColor button_tiny_text_ = 0x808080;
+};
+
+// Opens a new keyboard centred under the edit, with its caret at the end of the text; it closes itself when it is
+// no longer the active window. A skin given becomes the one that later keyboards use too.
+Tfrm_KeyBoard& ShowSoftKeyboard(TWinControl& edit, ISkinColors* skin);
+
+}  // namespace quorvel
