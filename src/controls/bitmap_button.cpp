@@ -235,13 +235,7 @@ void TBmpButton::SetButtonStyle(TButtonStyle style) {
   Invalidate();
 }
 
-// The setters that only change the look.
-void TBmpButton::SetColor(TColor color) {
-  if (color == Color()) return;
-  TCustomControl::SetColor(color);
-  Invalidate();
-}
-
+// The setters that only change the look (the colour's is the control's own).
 void TBmpButton::SetCaptionDownOffset(int offset) {
   if (offset == caption_down_offset_) return;
   caption_down_offset_ = offset;

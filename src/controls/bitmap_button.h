@@ -64,7 +64,6 @@ class TBmpButton : public TCustomControl {
   virtual void SetButtonSize(TBtnSize size);
   TButtonStyle ButtonStyle() const { return button_style_; }
   virtual void SetButtonStyle(TButtonStyle style);
-  void SetColor(TColor color) override;
   int CaptionDownOffset() const { return caption_down_offset_; }
   virtual void SetCaptionDownOffset(int offset);
   TButtonLayout Layout() const { return layout_; }

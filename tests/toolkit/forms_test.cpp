@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include "base/error.h"
@@ -418,6 +419,23 @@ TEST(Components, TimersMenusAndActions) {
   action.SetEnabled(false);
   EXPECT_EQ(probe.Caption(), "刷新");
   EXPECT_FALSE(probe.Enabled());
+
+  // A list holds actions that others own, and either may go first.
+  auto list = std::make_unique<TActionList>(nullptr);
+  auto other = std::make_unique<TActionList>(nullptr);
+  list->Add(action);
+  list->Add(action);
+  {
+    TAction passing(nullptr);
+    list->Add(passing);
+    EXPECT_EQ(list->Count(), 2);
+  }
+  EXPECT_EQ(list->Actions(), std::vector<TAction*>{&action});
+  other->Add(action);
+  EXPECT_EQ(list->Count(), 0);
+  EXPECT_EQ(action.ActionList(), other.get());
+  other.reset();
+  EXPECT_EQ(action.ActionList(), nullptr);
 }
 
 }  // namespace
