@@ -2,20 +2,9 @@
 
 #include <cwctype>
 
-#include "base/encoding.h"
 #include "controls/gradient.h"
 
 namespace quorvel {
-
-wchar_t AcceleratorOf(const std::string& caption) {
-  const std::wstring wide = ToWide(caption);
-  for (size_t i = 0; i + 1 < wide.size(); ++i) {
-    if (wide[i] != L'&') continue;
-    if (wide[i + 1] != L'&') return wide[i + 1];
-    ++i;
-  }
-  return 0;
-}
 
 std::span<const TPropertyInfo> TW7Button::Properties() {
   using K = TPropertyInfo::Kind;

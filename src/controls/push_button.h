@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/frame_controller.h"
+#include "toolkit/accelerator.h"
 #include "toolkit/form.h"
 
 namespace quorvel {
@@ -97,8 +98,5 @@ class TW7Button : public TW7CustomButton {
  protected:
   static std::span<const TPropertyInfo> Properties();
 };
-
-// The character after a single "&" in a caption, or 0.
-wchar_t AcceleratorOf(const std::string& caption);
 
 }  // namespace quorvel
