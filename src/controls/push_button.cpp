@@ -137,22 +137,24 @@ void TW7CustomButton::MouseDown(TMouseButton button, TShiftState shift, int x, i
   if (CanFocus()) SetFocus();
   if (!alive || !Focused()) return;
   SetPressedLook(true);
-  tracking_ = true;
+  press_.Start();
 }
 
 void TW7CustomButton::MouseMove(TShiftState shift, int x, int y) {
   const TAliveGuard alive(*this);
   TCustomControl::MouseMove(shift, x, y);
-  if (alive && tracking_) SetPressedLook(ClientRect().Contains({x, y}));
+  if (!alive) return;
+  if (const std::optional<bool> over = press_.Moved(x, y)) SetPressedLook(*over);
 }
 
 void TW7CustomButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   const TAliveGuard alive(*this);
   TCustomControl::MouseUp(button, shift, x, y);
-  if (!alive || !tracking_) return;
-  tracking_ = false;
+  if (!alive) return;
+  const std::optional<bool> over = press_.Released(x, y);
+  if (!over) return;
   pressed_look_ = false;
-  if (ClientRect().Contains({x, y})) PerformClick();
+  if (*over) PerformClick();
   if (alive) Repaint();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/frame_controller.h"
+#include "controls/press_tracking.h"
 #include "toolkit/accelerator.h"
 #include "toolkit/form.h"
 
@@ -84,7 +85,7 @@ class TW7CustomButton : public TCustomControl {
   bool round_style_ = true;
   bool hot_ = false;
   bool pressed_look_ = false;
-  bool tracking_ = false;
+  TPressTracking press_{*this};
   bool space_down_ = false;
   bool active_default_ = false;
 };
