@@ -184,6 +184,17 @@ void TfrmTestSpeed::WindowCreated() {
   for (int page = 0; page < static_cast<int>(Grids.size()); ++page) LoadServerList(page);
   PageControl->SetActivePageIndex(0);
   LoadProxyPage();
+  // The headings and grids take the width that the pages have right of the tabs.
+  for (int page = 0; page < PageControl->PageCount(); ++page) {
+    TTabSheet& sheet = *PageControl->Pages(page);
+    for (int i = 0; i < sheet.ControlCount(); ++i) {
+      TControl& control = *sheet.Controls(i);
+      if (control.Is<TStringGrid>() || control.Is<TW7Panel>()) {
+        control.SetWidth(sheet.ClientWidth() - 2 * control.Left());
+        control.SetAnchors(akLeft | akTop | akRight);
+      }
+    }
+  }
 }
 
 void TfrmTestSpeed::WindowShowing() {
