@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "toolkit/control.h"
+#include "toolkit/label.h"
 
 namespace quorvel {
 
 enum class TLabelPosition : uint8_t { lpAbove, lpLeft };
-enum class TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 
 // Where a label of the given size stands beside a field. `centred`: on the left, the label is centred on the
 // field's height (rounded towards zero); otherwise its top is 4 pixels below the field's.

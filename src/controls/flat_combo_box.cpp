@@ -109,10 +109,20 @@ void TW7CustomComboBox::SetDropDownWidth(int width) {
   if (HandleAllocated()) SendMessageW(Handle(), CB_SETDROPPEDWIDTH, width, 0);
 }
 
-void TW7CustomComboBox::SetImages(TBitmap* images) {
+void TW7CustomComboBox::SetImages(TImageList* images) {
   if (images == images_) return;
+  if (images_) images_->RemoveFreeNotification(this);
   images_ = images;
+  if (images) images->FreeNotification(this);
   RedrawFrame();
+}
+
+void TW7CustomComboBox::Notification(TComponent* component, TOperation operation) {
+  TFlatFramed::Notification(component, operation);
+  if (operation == TOperation::opRemove && component == images_) {
+    images_ = nullptr;
+    RedrawFrame();
+  }
 }
 
 void TW7CustomComboBox::SetImageIndex(int index) {
@@ -198,21 +208,17 @@ void TW7CustomComboBox::Paint() {
   TWindowCanvas canvas(Handle());
   if (flat_) DrawControlFrame(canvas, client.Width(), client.Height(), Color(), Color(), 0);
   canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-  if (flat_button_ && !read_only_) {
+  if (Style() == TComboBoxStyle::csSimple) {
+    // Its list is always open: there is no button.
+  } else if (flat_button_ && !read_only_) {
     const bool hot = HasFocus() || MouseInside();
     const bool dropped = DroppedDown();
     canvas.Brush().SetColor(hot ? flat_button_color_ : Color());
     canvas.FillRect(button);
     if (hot) DrawRectLines(canvas, button, flat_button_color_);
-    const bool image = images_ && image_index_ >= 0 && images_->Height() > 0 &&
-                       (image_index_ + 1) * images_->Height() <= images_->Width();
-    if (image) {
-      const int cell = images_->Height();
+    if (images_ && image_index_ != -1) {
       const int shift = hot && dropped ? 1 : 0;
-      TBitmap picture(cell, cell);
-      picture.Canvas().CopyRect({0, 0, cell, cell}, images_->Canvas(),
-                                {image_index_ * cell, 0, (image_index_ + 1) * cell, cell});
-      canvas.Draw(button.Left + 1 + shift, button.Top + shift, picture);
+      images_->Draw(canvas, button.Left + 1 + shift, button.Top + shift, image_index_, Enabled());
     } else {
       DrawDropDownArrow(canvas, button, ThemesEnabled(), Enabled(), hot && dropped);
     }
@@ -679,7 +685,6 @@ void TW7CustomComboBox::WndProc(TMessage& message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (read_only_) {
-        if (CanFocus() && !Focused()) SetFocus();
         message.Result = 0;
         return;
       }

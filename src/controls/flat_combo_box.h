@@ -12,7 +12,7 @@
 
 #include "controls/flat_frame.h"
 #include "controls/system_combo_box.h"
-#include "toolkit/bitmap.h"
+#include "toolkit/image_list.h"
 #include "toolkit/timer_component.h"
 
 namespace quorvel {
@@ -46,9 +46,9 @@ class TW7CustomComboBox : public TFlatFramed<TSystemComboBox> {
   // The width of the dropped list; 0 leaves it to the system.
   int DropDownWidth() const { return drop_down_width_; }
   virtual void SetDropDownWidth(int width);
-  // Images to draw in the button in place of the arrow: a strip of square cells, not owned; -1 draws the arrow.
-  TBitmap* Images() const { return images_; }
-  void SetImages(TBitmap* images);
+  // The list whose image `ImageIndex` the button shows in place of the arrow; not owned. -1 draws the arrow.
+  TImageList* Images() const { return images_; }
+  void SetImages(TImageList* images);
   int ImageIndex() const { return image_index_; }
   void SetImageIndex(int index);
 
@@ -88,6 +88,7 @@ class TW7CustomComboBox : public TFlatFramed<TSystemComboBox> {
   LRESULT EditPartMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
   void ComboKeyDown(WORD& key, TShiftState shift) override;
   void ComboKeyPress(wchar_t& key) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
   virtual void InvalidKey();
   // The system's prefix search over the items, from the first: the first item that begins with the text
@@ -130,7 +131,7 @@ class TW7CustomComboBox : public TFlatFramed<TSystemComboBox> {
   bool sys_key_down_ = false;
   // A key of the edit part pastes (Shift+Insert): the pasted text is matched after the edit took it.
   bool pasting_ = false;
-  TBitmap* images_ = nullptr;
+  TImageList* images_ = nullptr;
   int image_index_ = -1;
   bool selection_frame_ = true;
   bool is_focused_ = false;

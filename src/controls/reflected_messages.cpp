@@ -29,6 +29,8 @@ HWND NotifyingWindow(HWND parent, UINT message, WPARAM wparam, LPARAM lparam) {
       return reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)->hwndItem;
     case WM_DELETEITEM:
       return reinterpret_cast<const DELETEITEMSTRUCT*>(lparam)->hwndItem;
+    case WM_NOTIFY:
+      return reinterpret_cast<const NMHDR*>(lparam)->hwndFrom;
     case WM_MEASUREITEM:
       // It carries no window, only the control's identifier, which is how the window was found.
       return GetDlgItem(parent, static_cast<int>(wparam));

@@ -16,6 +16,7 @@ enum : UINT {
   CN_DRAWITEM = CN_BASE + WM_DRAWITEM,
   CN_MEASUREITEM = CN_BASE + WM_MEASUREITEM,
   CN_DELETEITEM = CN_BASE + WM_DELETEITEM,
+  CN_NOTIFY = CN_BASE + WM_NOTIFY,
 };
 
 // Makes the parent of a control's window hand the notifications of that control back to it. Call it each time the

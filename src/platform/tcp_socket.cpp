@@ -91,6 +91,8 @@ void TcpSocket::Connect(const std::string& host, uint16_t port, Deadline deadlin
       }
     }
   }
+  // An abort that came while the connect completed still wins.
+  if (aborted_) throw Error(FormatText("连接[%s]已被中断", {peer_}));
   open_ = true;
 }
 

@@ -202,6 +202,7 @@ class Conversation(unittest.TestCase):
             # The refused body never arrives; the next request does.
             self.assertEqual(peer.read(), (0x2000, body(3)))
             peer.send(frame(0x2000, b"AGAIN"))
+            self.assertEqual(peer.read(), (0x2006, body(5)))
             self.assertEqual(peer.read(), (0x2001, body(2)))
             peer.send(frame(0x2001, b"P1", part=b"M") + frame(0x2001, b"P2"))
             self.assertEqual(peer.read(), (0x2003, body(1)))  # left unanswered
@@ -213,8 +214,8 @@ class Conversation(unittest.TestCase):
         host.write_settings(
             {"Trade": {"Port": peer.port, "KeepAlive": 100}},
             {"Channels": "Trade", "Subscribe": "4096,8193,8194,26112", "LoginType": 4096, "Republish": 26112},
-            ["connect", "await 5", "request 8192 10", "request 8192 70000", "request 8192 3", "notify 8193 2",
-             "post", "request 8195 1", "done", "quit"])
+            ["connect", "await 5", "request 8192 10", "request 8192 70000", "request 8192 3", "send 8198 5",
+             "notify 8193 2", "post", "request 8195 1", "done", "quit"])
         host.start("--unattended", "--user", "1234567890", "--password", "Secret99")
         self.assertEqual(host.finish()[0], 0)
         peer.check(self)
@@ -236,6 +237,7 @@ class Conversation(unittest.TestCase):
             "reply 2000 " + hex_text(b"ANSWER"),
             "no reply " + refused,
             "reply 2000 " + hex_text(b"AGAIN"),
+            "sent",
             "packet 2001 " + hex_text(b"P1"),
             "packet 2001 " + hex_text(b"P2"),
             "answered 1 ",
@@ -307,17 +309,37 @@ class Failures(unittest.TestCase):
         host.write_settings({"Trade": {"Port": peer.port}},
                             {"Channels": "Trade", "Subscribe": "4096,12287", "LoginType": 4096, "FailType": 0x2FFF,
                              "FailIn": fail_in},
-                            ["connect", "await-state 2", "connect", "request 8192 4", "quit"])
+                            # The second connection starts without waiting, as the login window's does.
+                            ["connect", "await-state 2", "start", "await-state 5", "request 8192 4", "disconnect",
+                             "quit"])
         host.start("--unattended")
         self.assertEqual(host.finish()[0], 0)
         self.assertIn("log Trade: " + failure, host.trace())
         lines = host.probe_lines()
         self.assertIn("state 2 " + failure, lines)
         self.assertEqual(lines[lines.index("state 2 " + failure) + 1:],
-                         ["state 1 ", "packet 1000 " + hex_text(b"OK"), "state 5 login ok", "connect 1 ",
-                          "reply 2000 " + hex_text(b"FINE"), "code E002"])
+                         ["start 1", "state 1 ", "packet 1000 " + hex_text(b"OK"), "state 5 login ok",
+                          "reply 2000 " + hex_text(b"FINE"), "state 2 连接已断开", "disconnected 0", "code E002"])
         peer.check(self)
         self.assertTrue(peer.closed.is_set())
+
+    def test_a_server_that_closes_ends_the_request_that_waits(self):
+        def closing(peer):
+            peer.read()
+            peer.send(frame(0x1000, b"OK"))
+            peer.read()
+
+        peer = Peer(closing)
+        self.addCleanup(peer.close)
+        host = Host(self)
+        host.write_settings({"Trade": {"Port": peer.port}},
+                            {"Channels": "Trade", "Subscribe": "4096", "LoginType": 4096},
+                            ["connect", "request 8192 1", "quit"])
+        host.start("--unattended")
+        self.assertEqual(host.finish()[0], 0)
+        peer.check(self)
+        self.assertEqual(host.probe_lines()[3:], ["connect 1 ", "state 2 连接被服务器关闭", "no reply 连接被服务器关闭",
+                                                  "code E002"])
 
     def test_an_unreachable_server_a_connect_and_a_login_that_time_out(self):
         def silent(peer):

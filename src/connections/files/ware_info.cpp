@@ -21,6 +21,15 @@ namespace {
 constexpr std::string_view kFileList = "FileList.ini";
 constexpr DWORD kWaitStepMs = 50;
 
+// A file that cannot be read counts as changed: its download replaces it, or fails with the reason.
+std::string DigestOf(const std::filesystem::path& path) {
+  try {
+    return Md5DigestOfFile(path);
+  } catch (const Error&) {
+    return {};
+  }
+}
+
 UniqueKernelHandle AutoResetEvent() {
   UniqueKernelHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
   if (!event) ThrowSystemError("CreateEvent");
@@ -83,7 +92,7 @@ void TFTP_WareInfo::FillRequest(TSocketPacket& request, uint8_t sub_code, const 
 bool TFTP_WareInfo::CheckFileList() {
   const std::filesystem::path list = data_dir_ / std::string(kFileList);
   TSocketPacket request;
-  FillRequest(request, kFileListCheck, std::string(kFileList) + "=" + Md5DigestOfFile(list));
+  FillRequest(request, kFileListCheck, std::string(kFileList) + "=" + DigestOf(list));
   TSocketPacket reply;
   const auto fail = [&](std::string_view reason) {
     SetLastError(context_.Texts.Format(S_Hint_FileDownLoadUnSucceed, {reason}));
@@ -113,7 +122,7 @@ bool TFTP_WareInfo::Download() {
       WriteUpdateLog("文件名[" + name + "]无效,不予下载.");
       continue;
     }
-    const std::string digest = Md5DigestOfFile(data_dir_ / PathFromText(name));
+    const std::string digest = DigestOf(data_dir_ / PathFromText(name));
     if (SameText(digest, Trim(entry.Value))) continue;
     text += name + "=" + digest + "\r\n";
     names.push_back(name);

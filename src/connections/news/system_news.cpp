@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/ini_file.h"
 #include "base/numbers.h"
+#include "base/scope_exit.h"
 #include "formats/data_resource_manager.h"
 #include "platform/http_client.h"
 #include "platform/system_error.h"
@@ -81,11 +82,15 @@ TSystem_News::TSystem_News(TModuleContext& context, TNewsViewFactory view_factor
       }) {
   read_keys_.Load(ReadKeysFile());
   news_action_.SetName("SysMenu_News");
+  news_action_.SetCategory(context_.Texts.Text(S_Word_System));
   news_action_.SetCaption(context_.Texts.Text(S_Word_Notice));
   news_action_.SetTag(-10);
   news_action_.OnExecute = [this](TComponent&) { ShowNews({}); };
   const IniFile config = ConfigFile(*context_.Host);
   news_action_.SetVisible(config.ReadBool("System", "NewsVisible", true));
+  if (IActionListHost* actions = context_.ActionListHost) {
+    if (TActionList* list = actions->GetActionList()) list->Add(news_action_);
+  }
   AutoPopNews = config.ReadBool("System", "AutoPopNews", true);
 }
 
@@ -191,7 +196,10 @@ void TSystem_News::FetchList() {
     {
       const std::scoped_lock lock(news_lock_);
       for (const auto& known : news_items_) {
-        if (SameText(known->KeyID, received.KeyID)) item = known.get();
+        if (SameText(known->KeyID, received.KeyID)) {
+          item = known.get();
+          break;
+        }
       }
       if (!item) {
         new_seen = true;
@@ -228,33 +236,30 @@ void TSystem_News::Popup(const std::string& key) {
 
 void TSystem_News::ShowNews(const std::string& key) {
   if (!view_factory_ || news_view_) return;
-  std::unique_ptr<INewsView> view;
-  int selected = -1;
-  int rows = 0;
   {
-    const std::scoped_lock lock(news_lock_);
-    view = view_factory_(*this);
-    news_view_ = view.get();
-    view->ClearRows();
-    for (const auto& item : news_items_) {
-      const int row = view->AddRow(*item, NewsDateCaption(item->OptDate), item->Title);
-      if (selected < 0 && item->KeyID == key) selected = row;
-      ++rows;
+    std::unique_ptr<INewsView> view;
+    // However the window ends, the service forgets it under the lock before the window goes.
+    const ScopeExit forget([&] {
+      const std::scoped_lock lock(news_lock_);
+      news_view_ = nullptr;
+      view.reset();
+    });
+    int selected = -1;
+    int rows = 0;
+    {
+      const std::scoped_lock lock(news_lock_);
+      view = view_factory_(*this);
+      news_view_ = view.get();
+      view->ClearRows();
+      for (const auto& item : news_items_) {
+        const int row = view->AddRow(*item, NewsDateCaption(item->OptDate), item->Title);
+        if (selected < 0 && item->KeyID == key) selected = row;
+        ++rows;
+      }
     }
-  }
-  if (selected < 0 && rows > 0) selected = 0;
-  try {
+    if (selected < 0 && rows > 0) selected = 0;
     if (selected >= 0) view->SelectRow(selected);
     view->ShowModal();
-  } catch (...) {
-    const std::scoped_lock lock(news_lock_);
-    news_view_ = nullptr;
-    throw;
-  }
-  {
-    const std::scoped_lock lock(news_lock_);
-    news_view_ = nullptr;
-    view.reset();
   }
   MarkRead(key);
 }

@@ -3,6 +3,7 @@
 #include "base/encoding.h"
 #include "controls/flat_combo_box.h"
 #include "input_fixture.h"
+#include "toolkit/image_list.h"
 
 namespace quorvel {
 namespace {
@@ -78,11 +79,14 @@ TEST(ListSearch, EscapeFirstClosesTheListThenSelectsTheFirstItem) {
   ASSERT_TRUE(FocusByClick(window.combo, 20, 8));
   window.combo.SetDroppedDown(false);
   window.combo.SetItemIndex(3);
+  int close_ups = 0;
+  window.combo.OnCloseUp = [&](TComponent&) { ++close_ups; };
   window.combo.SetDroppedDown(true);
   Settle();
   PressKey(VK_ESCAPE);
   EXPECT_FALSE(window.combo.DroppedDown());
   EXPECT_EQ(window.combo.ItemIndex(), 3);
+  EXPECT_EQ(close_ups, 1);
   PressKey(VK_ESCAPE);
   EXPECT_EQ(window.combo.ItemIndex(), 0);
 }
@@ -91,8 +95,11 @@ TEST(ListSearch, AReadOnlyListIgnoresKeysTypingAndTheWheel) {
   TComboWindow window(TComboBoxStyle::csDropDownList);
   window.combo.SetItemIndex(2);
   window.combo.SetReadOnly(true);
-  ASSERT_TRUE(FocusByClick(window.combo, 20, 8));
+  // A press neither opens the list nor takes the focus.
+  ClickAt(ScreenPoint(window.combo, 20, 8));
   EXPECT_FALSE(window.combo.DroppedDown());
+  window.combo.SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return window.combo.Focused(); }));
   for (WORD key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_HOME, VK_END, VK_F4}) PressKey(key);
   TypeText(L"u");
   EXPECT_EQ(window.combo.ItemIndex(), 2);
@@ -277,6 +284,68 @@ TEST(FlatCombo, TheListWidthSurvivesANewWindowAndValuesStandBesideTheItems) {
   EXPECT_EQ(window.combo.ItemIndex(), 0);
   window.combo.SetValue("none");
   EXPECT_EQ(window.combo.ItemIndex(), -1);
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(FlatCombo, AnImageOfTheListReplacesTheArrowAndAReadOnlyComboShowsNoButton) {
+  TComboWindow window(TComboBoxStyle::csDropDownList);
+  window.combo.SetFlatButtonColor(0xF0D9BE);
+  auto& images = Make<TImageList>(window.form, 8, 8);
+  TBitmap strip(24, 8);
+  for (const auto& [cell, color] : {std::pair{0, 0x00FF00}, {1, 0x0000FF}, {2, 0xFF0000}}) {
+    strip.Canvas().Brush().SetColor(color);
+    strip.Canvas().FillRect({cell * 8, 0, cell * 8 + 8, 8});
+  }
+  images.AddMasked(strip, clFuchsia);
+  window.combo.SetImages(&images);
+  window.combo.SetImageIndex(2);
+  MoveMouseTo(ScreenPoint(window.form, 500, 300));
+  ASSERT_TRUE(FocusByClick(window.other));
+  window.combo.Repaint();
+  Settle();
+  const int left = window.combo.ClientWidth() - GetSystemMetrics(SM_CXVSCROLL) - 2;
+  EXPECT_EQ(ScreenPixel(window.combo, left + 1, 2), 0xFF0000);
+  ASSERT_TRUE(FocusByClick(window.combo, 20, 8));
+  ASSERT_TRUE(WaitFor([&] { return window.combo.DroppedDown(); }));
+  window.combo.Repaint();
+  Settle();
+  EXPECT_EQ(ScreenPixel(window.combo, left + 1, 2), 0xF0D9BE);
+  EXPECT_EQ(ScreenPixel(window.combo, left + 2, 3), 0xFF0000);
+  window.combo.SetDroppedDown(false);
+
+  images.Free();
+  EXPECT_EQ(window.combo.Images(), nullptr);
+  window.combo.SetReadOnly(true);
+  window.combo.Repaint();
+  Settle();
+  for (int x = left; x < window.combo.ClientWidth() - 2; x += 3) {
+    EXPECT_EQ(ScreenPixel(window.combo, x, window.combo.ClientHeight() / 2), ColorToRGB(window.combo.Color())) << x;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(FlatCombo, TabOnEnterMovesOnFromBothStyleFamilies) {
+  for (const TComboBoxStyle style : {TComboBoxStyle::csDropDown, TComboBoxStyle::csDropDownList}) {
+    TComboWindow window(style);
+    window.combo.SetTabOnEnter(true);
+    ASSERT_TRUE(FocusByClick(window.combo, 20, 8));
+    window.combo.SetDroppedDown(false);
+    Settle();
+    TypeText(L"su");
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return window.other.Focused(); }));
+    EXPECT_EQ(window.combo.Text(), "Sun");
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A module for the host's system tests. It drives one channel as the script in "Probe.ini" in the host's directory
+// A module for the host's system tests. It drives the channels as the script in "Probe.ini" in the host's directory
 // says, and writes what it sees to the host's log, which the trace shows as "log probe ...":
 //   [Probe] Channels=names (comma-separated; the first is in use at the start), Subscribe=types (comma-separated),
 //   LoginType=type of the login packet and its reply (0: no login packet), FailType=a received packet of this type
@@ -6,8 +6,8 @@
 //   the server and dispatches again with its body reversed, RequestOn=a received packet of this type makes the receiver
 //   send a request of the next type and wait for its answer; [Script] 1=step, 2=step, ...: use CHANNEL | connect |
 //   start | disconnect | request TYPE SIZE | notify TYPE SIZE | send TYPE SIZE | await N (until the channel in use has
-//   had N packets) | await-state KIND | post (a message to the probe's window, which says when it is handled) | modal |
-//   done | quit.
+//   had N packets) | await-state KIND (since the last connect or start) | post (a message to the probe's window, which
+//   says when it is handled) | modal | done | quit.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -72,6 +72,7 @@ class ChannelProbe final
 
   int Received() const { return received_; }
   bool HasSeen(int kind) const { return std::ranges::find(states_, kind) != states_.end(); }
+  void ForgetStates() { states_.clear(); }
 
   int32_t GetHeaderSize() override { return TSocketPacket::kHeaderSize; }
   int32_t GetSizeParam() override { return -1; }
@@ -185,9 +186,11 @@ class ScriptRunner final : public TModuleObject<ILoginManager, IModuleName> {
         if (words.size() > 1 && channel.Name == words[1]) current_ = &channel;
       }
     } else if (verb == "connect") {
+      probe.ForgetStates();
       const bool ok = active.Connect(true);
       Say(FormatText("connect %s %s", {ok ? "1" : "0", active.GetLastError()}));
     } else if (verb == "start") {
+      probe.ForgetStates();
       Say(FormatText("start %s", {active.Connect(false) ? "1" : "0"}));
     } else if (verb == "disconnect") {
       active.Disconnect();
@@ -204,7 +207,7 @@ class ScriptRunner final : public TModuleObject<ILoginManager, IModuleName> {
       Say(FormatText("answered %s %s", {ok ? "1" : "0", ok ? std::string() : active.GetLastError()}));
     } else if (verb == "send") {
       active.SendPacket(*MakePacket(type, size));
-      Say(FormatText("sent %s", {active.GetLastError()}));
+      Say("sent");
     } else if (verb == "await") {
       const int wanted = number(1);
       PumpUntil([&] { return probe.Received() >= wanted; });
