@@ -42,11 +42,6 @@ uint32_t SkinColors::GetColor(const std::string& key, uint32_t fallback) {
   return fallback;
 }
 
-// The forms layer has no action list yet, so there is none to hand out; this is where the host's one will go.
-TActionList* ActionListHost::GetActionList() {
-  return nullptr;
-}
-
 void CredentialStore::SetUserID(const std::string& user_id) {
   user_id_ = user_id;
   trace_.Value("Credentials.UserID", user_id);

@@ -12,6 +12,7 @@
 #include "core/host_interfaces.h"
 #include "host/host_object.h"
 #include "host/trace.h"
+#include "toolkit/actions.h"
 
 namespace quorvel {
 
@@ -42,9 +43,13 @@ class SkinColors final : public THostObject<ISkinColors> {
   std::vector<std::pair<std::string, uint32_t>> colors_;
 };
 
+// The actions that modules add for the host's menu.
 class ActionListHost final : public THostObject<IActionListHost> {
  public:
-  TActionList* GetActionList() override;
+  TActionList* GetActionList() override { return &list_; }
+
+ private:
+  TActionList list_{nullptr};
 };
 
 // Held in memory only, for as long as the host runs.

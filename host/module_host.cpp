@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "formats/packet_types.h"
+#include "host/message_form.h"
 #include "platform/system_error.h"
 #include "toolkit/form.h"
 
@@ -59,6 +60,8 @@ ModuleHost::ModuleHost(std::filesystem::path directory, HostSettings settings, H
   }
   GetTCPService(std::string(channel_name::kMarket))
       ->Subscribe(view_.RecordTap(), {PT_JJ_WARE, PT_JJ_QUOTE, PT_JJ_STATE, PT_JJ_EXTRA, PT_JJ_WARE_FLAG});
+  // The host's own message form, which the module's notices link to.
+  RegisterFormClass(host::kMessageFormName, [this] { return host::MakeMessageForm(GetUserPath() / "Host.log"); });
 }
 
 ModuleHost::~ModuleHost() = default;

@@ -23,6 +23,8 @@
 #include "platform/this_module.h"
 #include "toolkit/application.h"
 #include "toolkit/screen.h"
+#include "windows/news_view/news_view.h"
+#include "windows/notice/popup_notices.h"
 
 namespace quorvel {
 namespace {
@@ -33,6 +35,8 @@ struct TModuleObjects {
   explicit TModuleObjects(TModuleContext& context) : Context(context) {}
 
   TModuleContext& Context;
+  // Before the trade objects, which open notices through it.
+  TPopupNotices Popups{*Context.Host};
   TTrade_PacketSize TradePacketSize;
   TTrade_Login TradeLogin{Context};
   TTrade_LoginOff TradeLoginOff{Context};
@@ -49,8 +53,7 @@ struct TModuleObjects {
   TFTP_PacketFilter FtpPacketFilter{Context};
   TFTP_WareInfo FtpWareInfo{Context};
   TFTP_Report FtpReport{Context};
-  // The news window comes with the windows; until they hand one in, the service keeps its news without showing them.
-  TSystem_News SystemNews{Context, TNewsViewFactory()};
+  TSystem_News SystemNews{Context, [this](TSystem_News& news) { return MakeNewsView(news, *Context.Host); }};
 };
 
 struct TModuleInstance {
@@ -98,6 +101,7 @@ void StartModule(IModuleHost& host) {
   ConnectToHost(host, context);
   instance.Objects = std::make_unique<TModuleObjects>(context);
   TModuleObjects& m = *instance.Objects;
+  m.TradeLogin.SetPopups(&m.Popups);
 
   // The windows of the objects that handle host codes are made here, so that this thread handles those codes. Then
   // the objects are registered with the host, which lists them in that order: the login sequence follows it.

@@ -7,6 +7,7 @@
 namespace quorvel {
 
 TAction::~TAction() {
+  if (action_list_) action_list_->Remove(*this);
   // The controls keep their last values and forget the action.
   for (TControl* client : std::vector<TControl*>(clients_)) client->SetAction(nullptr);
 }
@@ -47,6 +48,12 @@ void TAction::SetVisible(bool visible) {
   Changed();
 }
 
+void TAction::SetCategory(const std::string& category) {
+  if (category == category_) return;
+  category_ = category;
+  Changed();
+}
+
 void TAction::SetImageIndex(int index) {
   if (index == image_index_) return;
   image_index_ = index;
@@ -57,6 +64,23 @@ bool TAction::Execute() {
   if (!OnExecute || !enabled_) return false;
   OnExecute(*this);
   return true;
+}
+
+TActionList::~TActionList() {
+  for (TAction* action : actions_) action->action_list_ = nullptr;
+}
+
+void TActionList::Add(TAction& action) {
+  if (action.action_list_ == this) return;
+  if (action.action_list_) action.action_list_->Remove(action);
+  actions_.push_back(&action);
+  action.action_list_ = this;
+}
+
+void TActionList::Remove(TAction& action) {
+  if (action.action_list_ != this) return;
+  std::erase(actions_, &action);
+  action.action_list_ = nullptr;
 }
 
 }  // namespace quorvel

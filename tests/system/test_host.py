@@ -214,8 +214,8 @@ class Conversation(unittest.TestCase):
         host.write_settings(
             {"Trade": {"Port": peer.port, "KeepAlive": 100}},
             {"Channels": "Trade", "Subscribe": "4096,8193,8194,26112", "LoginType": 4096, "Republish": 26112},
-            ["connect", "await 5", "request 8192 10", "request 8192 70000", "request 8192 3", "send 8198 5", "notify 8193 2",
-             "post", "request 8195 1", "done", "quit"])
+            ["connect", "await 5", "request 8192 10", "request 8192 70000", "request 8192 3", "send 8198 5",
+             "notify 8193 2", "post", "request 8195 1", "done", "quit"])
         host.start("--unattended", "--user", "1234567890", "--password", "Secret99")
         self.assertEqual(host.finish()[0], 0)
         peer.check(self)
@@ -332,7 +332,8 @@ class Failures(unittest.TestCase):
         peer = Peer(closing)
         self.addCleanup(peer.close)
         host = Host(self)
-        host.write_settings({"Trade": {"Port": peer.port}}, {"Channels": "Trade", "Subscribe": "4096", "LoginType": 4096},
+        host.write_settings({"Trade": {"Port": peer.port}},
+                            {"Channels": "Trade", "Subscribe": "4096", "LoginType": 4096},
                             ["connect", "request 8192 1", "quit"])
         host.start("--unattended")
         self.assertEqual(host.finish()[0], 0)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include "base/error.h"
 #include "platform/timer.h"
 #include "support/desktop.h"
+#include "toolkit/accelerator.h"
 #include "toolkit/actions.h"
 #include "toolkit/application.h"
 #include "toolkit/bitmap.h"
@@ -280,6 +282,17 @@ TEST(Forms, PixelsOfTheTransparentColourShowWhatLiesBehind) {
   EXPECT_TRUE(WaitFor([&] { return ScreenPixel(front.form, 10, 10) == clFuchsia; }));
 }
 
+TEST(Keys, TheAcceleratorIsTheCharacterAfterASingleAmpersand) {
+  const struct {
+    const char* caption;
+    wchar_t accelerator;
+  } cases[] = {
+      {"确定(&O)", L'O'}, {"&Login", L'L'}, {"A&&B", 0}, {"A&&&B", L'B'},
+      {"&登录", L'登'},   {"end&", 0},      {"", 0},     {"&a&b", L'a'},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AcceleratorOf(c.caption), c.accelerator) << c.caption;
+}
+
 TEST(Keys, TabMovesTheFocusAndThePreviewingFormSeesKeysFirst) {
   Window window;
   auto& first = Make<TBox>(window.form);
@@ -418,6 +431,23 @@ TEST(Components, TimersMenusAndActions) {
   action.SetEnabled(false);
   EXPECT_EQ(probe.Caption(), "刷新");
   EXPECT_FALSE(probe.Enabled());
+
+  // A list holds actions that others own, and either may go first.
+  auto list = std::make_unique<TActionList>(nullptr);
+  auto other = std::make_unique<TActionList>(nullptr);
+  list->Add(action);
+  list->Add(action);
+  {
+    TAction passing(nullptr);
+    list->Add(passing);
+    EXPECT_EQ(list->Count(), 2);
+  }
+  EXPECT_EQ(list->Actions(), std::vector<TAction*>{&action});
+  other->Add(action);
+  EXPECT_EQ(list->Count(), 0);
+  EXPECT_EQ(action.ActionList(), other.get());
+  other.reset();
+  EXPECT_EQ(action.ActionList(), nullptr);
 }
 
 }  // namespace

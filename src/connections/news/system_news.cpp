@@ -82,11 +82,15 @@ TSystem_News::TSystem_News(TModuleContext& context, TNewsViewFactory view_factor
       }) {
   read_keys_.Load(ReadKeysFile());
   news_action_.SetName("SysMenu_News");
+  news_action_.SetCategory(context_.Texts.Text(S_Word_System));
   news_action_.SetCaption(context_.Texts.Text(S_Word_Notice));
   news_action_.SetTag(-10);
   news_action_.OnExecute = [this](TComponent&) { ShowNews({}); };
   const IniFile config = ConfigFile(*context_.Host);
   news_action_.SetVisible(config.ReadBool("System", "NewsVisible", true));
+  if (IActionListHost* actions = context_.ActionListHost) {
+    if (TActionList* list = actions->GetActionList()) list->Add(news_action_);
+  }
   AutoPopNews = config.ReadBool("System", "AutoPopNews", true);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the module's picture set as one family and writes it beside this script: the title-bar buttons of the
 framed windows (help, minimize, maximize, restore, close; up, hot and down each), the keyboard glyph, the button
-pictures of the agreement window, and the application icon. Run it again after changing a drawing; its output is
+pictures of the agreement window, the pop-up notice's strip, banner, close symbol and picture, and the
+application icon. Run it again after changing a drawing; its output is
 kept with the sources, so a build needs nothing of it."""
 
 import struct
@@ -189,6 +190,59 @@ def icon_picture(size):
     return canvas
 
 
+NOTICE_EDGE = (99, 198, 255)  # the notice's frame colour
+NOTICE_PALE = (226, 242, 255)
+
+
+def blend(a, b, t):
+    return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
+
+
+def notice_title():
+    """The notice's title strip, stretched across its top: a pale blue that deepens downwards."""
+    canvas = Canvas(32, 16, WHITE)
+    for y in range(16):
+        canvas.fill(0, y, 32, y + 1, blend(NOTICE_PALE, (160, 210, 250), y / 15))
+    return canvas
+
+
+def notice_banner():
+    """The band under the title strip: white fading into pale blue towards the right, with a thin line below."""
+    canvas = Canvas(64, 30, WHITE)
+    for x in range(64):
+        canvas.fill(x, 0, x + 1, 29, blend(WHITE, NOTICE_PALE, x / 63))
+    canvas.fill(0, 29, 64, 30, blend(NOTICE_EDGE, WHITE, 0.5))
+    return canvas
+
+
+def notice_close():
+    """The notice's close symbol, 14 x 15, magenta left out."""
+    canvas = Canvas(14, 15, KEY)
+    canvas.pattern(2, 3, SYMBOLS["close"], BLUE_DARK)
+    return canvas
+
+
+def notice_picture():
+    """The default notice picture, 108 x 91: a blue envelope with a white letter and a red dot, on white."""
+    canvas = Canvas(108, 91, WHITE)
+    left, top, right, bottom = 22, 30, 86, 74
+    canvas.fill(left, top, right, bottom, BLUE)
+    canvas.frame(left, top, right, bottom, BLUE_DARK, round_corners=False)
+    width = right - left
+    for step in range(width // 2):
+        # The flap: two white lines meeting in the middle.
+        y = top + 1 + step * (bottom - top - 16) * 2 // width
+        canvas.dot(left + 1 + step, y, WHITE)
+        canvas.dot(right - 2 - step, y, WHITE)
+    cx, cy, r = right - 4, top - 2, 9
+    for y in range(cy - r, cy + r + 1):
+        for x in range(cx - r, cx + r + 1):
+            if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+                canvas.dot(x, y, RED)
+    canvas.pattern(cx - 1, cy - 5, ["##", "##", "##", "##", "##", "..", "##"], WHITE)
+    return canvas
+
+
 def bmp_bytes(canvas):
     stride = (canvas.width * 3 + 3) // 4 * 4
     rows = b""
@@ -239,6 +293,10 @@ def main():
     for kind in ("ok", "cancel"):
         (HERE / f"button_{kind}.bmp").write_bytes(bmp_bytes(button_picture(kind)))
         resources.append((f"BUTTON_{kind.upper()}", "BITMAP", f"button_{kind}.bmp"))
+    for name, canvas in (("notice_title", notice_title()), ("notice_banner", notice_banner()),
+                         ("notice_close", notice_close()), ("notice_picture", notice_picture())):
+        (HERE / f"{name}.bmp").write_bytes(bmp_bytes(canvas))
+        resources.append((name.upper(), "BITMAP", f"{name}.bmp"))
     (HERE / "application.ico").write_bytes(ico_bytes([icon_picture(32), icon_picture(16)]))
     resources.append(("APPLICATION", "ICON", "application.ico"))
     lines = ["// Written by draw_pictures.py beside it: the module's picture set.", ""]

@@ -23,6 +23,13 @@ inline constexpr const wchar_t* kKeyboard = L"KEYBOARD";
 inline constexpr const wchar_t* kButtonOk = L"BUTTON_OK";
 inline constexpr const wchar_t* kButtonCancel = L"BUTTON_CANCEL";
 
+// The pop-up notice: the title strip and the banner (both stretched), the close symbol (14 x 15, magenta left
+// out) and the default notice picture (108 x 91).
+inline constexpr const wchar_t* kNoticeTitle = L"NOTICE_TITLE";
+inline constexpr const wchar_t* kNoticeBanner = L"NOTICE_BANNER";
+inline constexpr const wchar_t* kNoticeClose = L"NOTICE_CLOSE";
+inline constexpr const wchar_t* kNoticePicture = L"NOTICE_PICTURE";
+
 // An icon resource with a 32 x 32 and a 16 x 16 image.
 inline constexpr const wchar_t* kApplicationIcon = L"APPLICATION";
 

@@ -61,6 +61,8 @@ class NewsTest : public testing::Test {
     EnsureDirectory(host_.DataPath);
     context_.Host = &host_;
     context_.MessageHub = &host_.MessageHub;
+    host_.ActionListHost.ActionList = &menu_;
+    context_.ActionListHost = &host_.ActionListHost;
     std::filesystem::create_directories(served_);
   }
   ~NewsTest() override {
@@ -112,6 +114,7 @@ class NewsTest : public testing::Test {
   TempDir dir_;
   const std::filesystem::path served_ =
       "Z:/tmp/quorvel-news-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(FreeLoopbackPort());
+  TActionList menu_{nullptr};
   FakeHost host_;
   TModuleContext context_;
   std::unique_ptr<SystemProgram> server_;
@@ -189,8 +192,11 @@ TEST_F(NewsTest, WithoutPollingTheWindowStillOpensAndAPageIsOpenedByItsKey) {
   EXPECT_FALSE(news_->IsPolling());
   EXPECT_EQ(news_->RootNode(), "http://127.0.0.1:1/");
 
-  // The menu entry opens the window with no key.
+  // The menu entry sits in the host's list, and opens the window with no key.
   TAction& action = news_->NewsAction();
+  ASSERT_EQ(menu_.Actions(), std::vector<TAction*>{&action});
+  EXPECT_EQ(action.ActionList(), &menu_);
+  EXPECT_EQ(action.Category(), "系统");
   EXPECT_EQ(action.Caption(), "公告");
   EXPECT_EQ(action.Name(), "SysMenu_News");
   EXPECT_EQ(action.Tag(), -10);

@@ -79,11 +79,14 @@ TEST(ListSearch, EscapeFirstClosesTheListThenSelectsTheFirstItem) {
   ASSERT_TRUE(FocusByClick(window.combo, 20, 8));
   window.combo.SetDroppedDown(false);
   window.combo.SetItemIndex(3);
+  int close_ups = 0;
+  window.combo.OnCloseUp = [&](TComponent&) { ++close_ups; };
   window.combo.SetDroppedDown(true);
   Settle();
   PressKey(VK_ESCAPE);
   EXPECT_FALSE(window.combo.DroppedDown());
   EXPECT_EQ(window.combo.ItemIndex(), 3);
+  EXPECT_EQ(close_ups, 1);
   PressKey(VK_ESCAPE);
   EXPECT_EQ(window.combo.ItemIndex(), 0);
 }
@@ -322,6 +325,26 @@ TEST(FlatCombo, AnImageOfTheListReplacesTheArrowAndAReadOnlyComboShowsNoButton) 
   Settle();
   for (int x = left; x < window.combo.ClientWidth() - 2; x += 3) {
     EXPECT_EQ(ScreenPixel(window.combo, x, window.combo.ClientHeight() / 2), ColorToRGB(window.combo.Color())) << x;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(FlatCombo, TabOnEnterMovesOnFromBothStyleFamilies) {
+  for (const TComboBoxStyle style : {TComboBoxStyle::csDropDown, TComboBoxStyle::csDropDownList}) {
+    TComboWindow window(style);
+    window.combo.SetTabOnEnter(true);
+    ASSERT_TRUE(FocusByClick(window.combo, 20, 8));
+    window.combo.SetDroppedDown(false);
+    Settle();
+    TypeText(L"su");
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return window.other.Focused(); }));
+    EXPECT_EQ(window.combo.Text(), "Sun");
   }
 }
 

@@ -1,0 +1,50 @@
+// The embedding frame "浏览窗口": shows a window that the host or another module registered under a name, without
+// its own caption and frame, filling the frame's client panel, modally.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/host_interfaces.h"
+#include "toolkit/form.h"
+
+namespace quorvel {
+
+class TfrmBrowseForm : public TForm {
+  QUORVEL_CLASS(TfrmBrowseForm, TForm)
+
+ public:
+  static constexpr int kWidth = 786;
+  static constexpr int kHeight = 446;
+
+  TfrmBrowseForm(TComponent* owner, IModuleHost& host);
+  ~TfrmBrowseForm() override;
+
+  // Creates the window registered under the name and embeds it; a window that fails to be made leaves the frame
+  // empty.
+  void EmbedForm(const std::string& name);
+  // Three blanks and the caption, or the application's title for a blank caption.
+  void SetTitleCaption(const std::string& caption);
+
+  TForm* EmbeddedForm() const { return EmbeddedForm_.get(); }
+  TWinControl& Container() const { return *pl_Container_; }
+
+ protected:
+  void Resize() override;
+  bool DialogKey(WORD key, TShiftState shift) override;
+
+ private:
+  void FitEmbedded();
+
+  IModuleHost& host_;
+  TWinControl* pl_Container_ = nullptr;
+  std::unique_ptr<TForm> EmbeddedForm_;
+};
+
+// Shows the window registered under the name in a modal frame and returns when the frame is closed; nothing
+// happens when the host knows no such window. A height or width of 0 keeps the frame's own; `no_border_icons`
+// takes the frame's maximize box and sizing away.
+void ShowModuleForm(IModuleHost& host, const std::string& name, const std::string& caption = {}, int height = 0,
+                    int width = 0, bool no_border_icons = false);
+
+}  // namespace quorvel

@@ -1,0 +1,286 @@
+#include "windows/notice/form_message.h"
+
+#include <utility>
+
+#include "base/encoding.h"
+#include "base/text.h"
+#include "controls/markup.h"
+#include "core/host_records.h"
+#include "toolkit/application.h"
+#include "toolkit/bitmap.h"
+#include "windows/notice/notice_logic.h"
+#include "windows/pictures/pictures.h"
+
+namespace quorvel {
+
+// A text on the notice: plain (wrapped or on one right-aligned line) or in caption markup, always transparent; a
+// colour of its own while the mouse is over it.
+class TNoticeText : public TGraphicControl {
+  QUORVEL_CLASS(TNoticeText, TGraphicControl)
+
+ public:
+  explicit TNoticeText(TComponent* owner) : TGraphicControl(owner) {}
+
+  bool Markup = false;
+  bool RightAligned = false;
+  TColor HotColor = clNone;
+
+  void SetText(const std::string& text) override {
+    TGraphicControl::SetText(text);
+    Invalidate();
+  }
+
+ protected:
+  void Paint() override {
+    TCanvas& canvas = Canvas();
+    canvas.Font().Assign(Font());
+    if (hot_ && HotColor != clNone) canvas.Font().SetColor(HotColor);
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    TRect rect{0, 0, Width(), Height()};
+    if (Markup) {
+      DrawMarkupText(canvas, Text(), rect, 2);
+    } else {
+      const UINT format = RightAligned ? DT_RIGHT | DT_SINGLELINE | DT_VCENTER : DT_LEFT | DT_WORDBREAK;
+      canvas.DrawText(Text(), rect, format | DT_NOPREFIX);
+    }
+  }
+  void MouseEnter() override {
+    TGraphicControl::MouseEnter();
+    SetHot(true);
+  }
+  void MouseLeave() override {
+    TGraphicControl::MouseLeave();
+    SetHot(false);
+  }
+
+ private:
+  void SetHot(bool hot) {
+    if (hot_ == hot) return;
+    hot_ = hot;
+    if (HotColor != clNone) Invalidate();
+  }
+
+  bool hot_ = false;
+};
+
+namespace {
+
+constexpr TColor kEdgeColor = 0xFFC663;
+constexpr int kTitleStripHeight = 16;
+constexpr int kBannerHeight = 30;
+
+void LoadPicture(TImage& image, const wchar_t* resource) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->LoadFromResourceName(resource);
+  image.Picture().SetGraphic(std::move(bitmap));
+}
+
+void ApplyFont(TControl& control, const char* name, int pixels, TFontStyles style, TColor color) {
+  TFont font;
+  font.SetName(name);
+  font.SetHeight(-pixels);
+  font.SetStyle(style);
+  font.SetColor(color);
+  control.SetFont(font);
+}
+
+}  // namespace
+
+int& OpenPopupCount() {
+  static int count = 0;
+  return count;
+}
+
+TfrmMessage::TfrmMessage(TComponent* owner, IModuleHost& host, const std::filesystem::path& message_texts,
+                         std::function<void()> on_link_form)
+    : TForm(owner), host_(host), MessageTexts_(message_texts), on_link_form_(std::move(on_link_form)) {
+  BuildComponents();
+}
+
+void TfrmMessage::BuildComponents() {
+  BeginLoading();
+  SetText("消息提示");
+  SetBorderStyle(TFormBorderStyle::bsNone);
+  SetFormStyle(TFormStyle::fsStayOnTop);
+  SetPosition(TPosition::poDesigned);
+  SetColor(clWhite);
+  ApplyFont(*this, "MS Sans Serif", 11, 0, clBlack);
+  SetClientSize(kWidth, kHeight);
+
+  // The background with its frame; everything else lies on it.
+  auto* background = new TPaintBox(this);
+  background->SetParent(this);
+  background->SetAlign(TAlign::alClient);
+  background->OnPaint = [background](TComponent&) {
+    TCanvas& canvas = background->Canvas();
+    canvas.Brush().SetColor(clWhite);
+    canvas.FillRect({0, 0, background->Width(), background->Height()});
+    canvas.Brush().SetColor(kEdgeColor);
+    canvas.FrameRect({0, 0, background->Width(), background->Height()});
+  };
+
+  const auto drag = [this](TComponent&, TMouseButton button, TShiftState, int, int) {
+    if (button == TMouseButton::mbLeft) DragByCaption();
+  };
+  Image1_ = new TImage(this);
+  Image1_->SetParent(this);
+  Image1_->SetBounds(1, 1, kWidth - 2, kTitleStripHeight);
+  Image1_->SetStretch(true);
+  LoadPicture(*Image1_, pictures::kNoticeTitle);
+  Image1_->OnMouseDown = drag;
+
+  imgClose_ = new TImage(this);
+  imgClose_->SetParent(this);
+  imgClose_->SetBounds(1 + 315, 1 + 1, 14, 15);
+  imgClose_->SetTransparent(true);
+  imgClose_->SetCursor(crHandPoint);
+  LoadPicture(*imgClose_, pictures::kNoticeClose);
+  imgClose_->OnClick = [this](TComponent&) { Close(); };
+
+  Image2_ = new TImage(this);
+  Image2_->SetParent(this);
+  Image2_->SetBounds(1, 1 + kTitleStripHeight, kWidth - 2, kBannerHeight);
+  Image2_->SetStretch(true);
+  LoadPicture(*Image2_, pictures::kNoticeBanner);
+
+  ImgInfo_ = new TImage(this);
+  ImgInfo_->SetParent(this);
+  ImgInfo_->SetBounds(0, 25, 108, 91);
+  ImgInfo_->SetStretch(true);
+  LoadPicture(*ImgInfo_, pictures::kNoticePicture);
+
+  lblTitle_ = new TNoticeText(this);
+  lblTitle_->SetParent(this);
+  lblTitle_->SetBounds(105, 34, 242, 18);
+  ApplyFont(*lblTitle_, "宋体", 14, fsBold, clBlack);
+  lblTitle_->SetCursor(crHandPoint);
+  lblTitle_->HotColor = clBlue;
+  lblTitle_->SetText("系统提示");
+
+  lblHint_ = new TNoticeText(this);
+  lblHint_->SetParent(this);
+  lblHint_->SetBounds(108, 56, 216, 114);
+  ApplyFont(*lblHint_, "宋体", 14, 0, clBlack);
+  lblHint_->Markup = true;
+
+  lblMore_ = new TNoticeText(this);
+  lblMore_->SetParent(this);
+  lblMore_->SetBounds(262, 179, 52, 16);
+  ApplyFont(*lblMore_, "宋体", 16, fsBold | fsUnderline, clBlue);
+  lblMore_->SetCursor(crHandPoint);
+  lblMore_->SetText("详细>>");
+  lblMore_->SetVisible(false);
+  lblMore_->OnClick = [this](TComponent&) { MoreClick(); };
+
+  pnlTitle_ = new TNoticeText(this);
+  pnlTitle_->SetParent(this);
+  pnlTitle_->SetBounds(220, 19, 110, 16);
+  ApplyFont(*pnlTitle_, "MS Sans Serif", 11, 0, clGray);
+  pnlTitle_->RightAligned = true;
+  pnlTitle_->OnMouseDown = drag;
+  pnlTitle_->SetText(host_.GetString(std::string(host_value::kTraderID)));
+
+  TimerShow_ = new TTimer(this);
+  TimerShow_->SetEnabled(false);
+  TimerShow_->SetInterval(kShowTime);
+  TimerShow_->OnTimer = [this](TComponent&) { Close(); };
+  EndLoading();
+}
+
+TControl& TfrmMessage::MoreLink() const {
+  return *lblMore_;
+}
+std::string TfrmMessage::TitleText() const {
+  return lblTitle_->Text();
+}
+std::string TfrmMessage::HintText() const {
+  return lblHint_->Text();
+}
+std::string TfrmMessage::TraderId() const {
+  return pnlTitle_->Text();
+}
+
+void TfrmMessage::SetTitle(const std::string& title) {
+  const std::string trimmed = Trim(title);
+  if (trimmed.empty()) return;
+  lblTitle_->SetText(TranslateWord(host_.GetSystemParams().Dictionary, trimmed));
+  if (host_.IsPlainMode()) lblTitle_->SetText("");
+}
+
+void TfrmMessage::SetOnMore(std::function<void()> callback) {
+  OnMore_ = std::move(callback);
+  lblMore_->SetVisible(static_cast<bool>(OnMore_));
+}
+
+void TfrmMessage::SetMessageText(const std::string& text) {
+  const TNoticeContent content = ReadNoticeText(text, MessageTexts_, lblTitle_->Text());
+  if (content.Title) {
+    SetTitle(*content.Title);
+    if (!content.Picture.empty()) {
+      const std::filesystem::path picture = host_.GetImagePath().native() + ToWide(content.Picture);
+      std::error_code error;
+      if (std::filesystem::is_regular_file(picture, error)) {
+        try {
+          ImgInfo_->Picture().LoadFromFile(picture);
+        } catch (const std::exception&) {
+          // A picture that cannot be read leaves the notice's own.
+        }
+      }
+    }
+  }
+  if (content.MoreLink) SetOnMore(on_link_form_);
+  lblHint_->SetText(content.Text);
+}
+
+void TfrmMessage::Popup() {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const TRect work_area = TRect::From(work);
+  const TRect corner = NoticeBounds(work_area, Width(), Height(), 0);
+  SetBounds(corner.Left, corner.Top, Width(), Height());
+  AnimateWindow(Handle(), kSlideTime, AW_SLIDE | AW_VER_NEGATIVE);
+  SetVisible(true);
+  const TAliveGuard alive(*this);
+  Application().ProcessMessages();
+  // Closed while it slid in: it never counts, and its place does not matter.
+  if (!alive || closed_) return;
+  const int open = OpenPopupCount();
+  const TRect rest = NoticeBounds(work_area, Width(), Height(), open);
+  SetBounds(rest.Left, rest.Top, Width(), Height());
+  OpenPopupCount() = open + 1;
+  counted_ = true;
+}
+
+void TfrmMessage::DoClose(TCloseAction& action) {
+  // A second close of the same notice does nothing: it is counted and hidden once.
+  if (closed_) {
+    action = TCloseAction::caNone;
+    return;
+  }
+  closed_ = true;
+  if (counted_) --OpenPopupCount();
+  counted_ = false;
+  TimerShow_->SetEnabled(false);
+  if (HandleAllocated() && IsWindowVisible(Handle())) {
+    AnimateWindow(Handle(), kSlideTime, AW_HIDE | AW_VER_POSITIVE);
+  }
+  TForm::DoClose(action);
+  action = in_link_ ? TCloseAction::caHide : TCloseAction::caFree;
+}
+
+void TfrmMessage::DragByCaption() {
+  ReleaseCapture();
+  SendMessageW(Handle(), WM_SYSCOMMAND, 0xF012, 0);
+}
+
+void TfrmMessage::MoreClick() {
+  // The notice stays in memory until the callback has returned, also when it runs a modal window of its own.
+  const std::function<void()> callback = OnMore_;
+  const TAliveGuard alive(*this);
+  in_link_ = true;
+  Close();
+  if (alive && callback) callback();
+  if (alive) Release();
+}
+
+}  // namespace quorvel

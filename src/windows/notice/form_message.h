@@ -1,0 +1,87 @@
+// The pop-up notice "消息提示": a small window that slides up in the bottom-right corner of the work area with a
+// title, a text in caption markup, a picture and the trader id, stacks over the notices already open, closes by
+// itself after 8 seconds unless it is to stay, and may carry a link "详细>>" that runs a callback.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/ini_file.h"
+#include "core/host_interfaces.h"
+#include "toolkit/form.h"
+#include "toolkit/image.h"
+#include "toolkit/timer_component.h"
+
+namespace quorvel {
+
+class TNoticeText;
+
+// The number of notices open, counted once each from the end of its slide to its closing; it sets the stacking.
+int& OpenPopupCount();
+
+class TfrmMessage : public TForm {
+  QUORVEL_CLASS(TfrmMessage, TForm)
+
+ public:
+  static constexpr int kWidth = 331;
+  static constexpr int kHeight = 199;
+  static constexpr uint32_t kShowTime = 8000;
+  static constexpr uint32_t kSlideTime = 500;
+
+  // `message_texts` is "Message.ini"; `on_link_form` shows the host's message form for "#MORE" texts.
+  TfrmMessage(TComponent* owner, IModuleHost& host, const std::filesystem::path& message_texts,
+              std::function<void()> on_link_form);
+
+  // A title that is not blank, translated by the host's dictionary; empty in plain mode. A blank one keeps the
+  // current title.
+  void SetTitle(const std::string& title);
+  // The link is shown exactly when there is a callback.
+  void SetOnMore(std::function<void()> callback);
+  // A text, "#Msg<key>" for the texts of "Message.ini", or "#MORE<text>" for a text with the link to the host's
+  // message form.
+  void SetMessageText(const std::string& text);
+  // Places the notice in the corner, slides it in and stacks it over the open ones.
+  void Popup();
+
+  TTimer& TimerShow() const { return *TimerShow_; }
+  TImage& ImgInfo() const { return *ImgInfo_; }
+  TImage& ImgClose() const { return *imgClose_; }
+  TControl& TitleStrip() const { return *Image1_; }
+  TControl& MoreLink() const;
+  std::string TitleText() const;
+  std::string HintText() const;
+  std::string TraderId() const;
+  bool Closed() const { return closed_; }
+
+ protected:
+  void DoClose(TCloseAction& action) override;
+
+ private:
+  void BuildComponents();
+  void DragByCaption();
+  void MoreClick();
+
+  IModuleHost& host_;
+  IniFile MessageTexts_;
+  std::function<void()> on_link_form_;
+  std::function<void()> OnMore_;
+
+  TImage* Image1_ = nullptr;
+  TImage* imgClose_ = nullptr;
+  TImage* Image2_ = nullptr;
+  TImage* ImgInfo_ = nullptr;
+  TNoticeText* lblTitle_ = nullptr;
+  TNoticeText* lblHint_ = nullptr;
+  TNoticeText* lblMore_ = nullptr;
+  TNoticeText* pnlTitle_ = nullptr;
+  TTimer* TimerShow_ = nullptr;
+
+  // Counted in OpenPopupCount: from the end of the slide until the first close.
+  bool counted_ = false;
+  bool closed_ = false;
+  // While the link's callback runs the notice is hidden, not freed.
+  bool in_link_ = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,38 @@
+// What a pop-up notice shows and where it rests, apart from its window: the keyed texts of "Message.ini", the link
+// prefix, and the stacking of notices in the screen's work area.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/ini_file.h"
+#include "toolkit/canvas.h"
+
+namespace quorvel {
+
+// A notice's text after its prefix is read.
+struct TNoticeContent {
+  // The title that "#Msg" names; none for other texts.
+  std::optional<std::string> Title;
+  // The text in caption markup.
+  std::string Text;
+  // The picture file that "#Msg" names, relative to the host's image directory; empty when there is none.
+  std::string Picture;
+  // "#MORE": the text carries the link to the host's message form.
+  bool MoreLink = false;
+};
+
+// "#Msg<key>" takes the title (default `current_title`), the text and the picture of the key from the file's
+// sections "Title", "TEXT" and "RES"; "#MORE<text>" gives the text with the link. Both prefixes in any letter case,
+// and only with something after them: the prefix alone is shown as it stands.
+TNoticeContent ReadNoticeText(std::string_view text, const IniFile& message_texts, const std::string& current_title);
+
+// The pixels by which a notice is raised above the corner when `open_count` notices are open: one height for each
+// of the first three, then 30 pixels for each.
+int NoticeStackRaise(int open_count, int height);
+
+// Where a notice of the size rests: its right and bottom edges on the work area's, raised over the open ones.
+TRect NoticeBounds(const TRect& work_area, int width, int height, int open_count);
+
+}  // namespace quorvel
