@@ -23,6 +23,7 @@
 #include "platform/this_module.h"
 #include "toolkit/application.h"
 #include "toolkit/screen.h"
+#include "windows/news_view/news_view.h"
 #include "windows/notice/popup_notices.h"
 
 namespace quorvel {
@@ -52,8 +53,7 @@ struct TModuleObjects {
   TFTP_PacketFilter FtpPacketFilter{Context};
   TFTP_WareInfo FtpWareInfo{Context};
   TFTP_Report FtpReport{Context};
-  // The news window comes with the windows; until they hand one in, the service keeps its news without showing them.
-  TSystem_News SystemNews{Context, TNewsViewFactory()};
+  TSystem_News SystemNews{Context, [this](TSystem_News& news) { return MakeNewsView(news, *Context.Host); }};
 };
 
 struct TModuleInstance {

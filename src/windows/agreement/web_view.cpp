@@ -8,6 +8,7 @@
 #include "base/encoding.h"
 #include "base/error.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "platform/http_client.h"
 #include "platform/system_error.h"
 
@@ -123,9 +124,7 @@ void TWebView::Navigate(const std::string& address) {
   address_ = address;
   const HWND window = Handle();
   SetWindowTextW(window, L"");
-  std::string trimmed = address;
-  while (!trimmed.empty() && static_cast<unsigned char>(trimmed.back()) <= ' ') trimmed.pop_back();
-  while (!trimmed.empty() && static_cast<unsigned char>(trimmed.front()) <= ' ') trimmed.erase(0, 1);
+  const std::string trimmed = Trim(address);
   if (trimmed.empty() || StartsWithNoCase(trimmed, "about:")) {
     state_ = TLoadState::kBlank;
     return;
