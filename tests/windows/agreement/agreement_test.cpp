@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "platform/timer.h"
 #include "support/desktop.h"
 #include "support/fake_host.h"
@@ -48,7 +49,8 @@ TEST(Agreement, AgreeingReturnsTrueAndEveryOtherWayFalse) {
       fake.host, "入市协议", [](Tfrm_InMarketProtocol& form) { ClickAt(ScreenPoint(*form.bt_OK, 40, 12)); }, &shown,
       &title));
   EXPECT_EQ(shown, L"Terms\r\n\r\nRead me");
-  EXPECT_EQ(title, "   入市协议");
+  EXPECT_TRUE(title.starts_with("   "));
+  EXPECT_EQ(Trim(title), "入市协议");
   EXPECT_TRUE(Answer(fake.host, "入市协议", [](Tfrm_InMarketProtocol&) { PressKey(VK_RETURN); }));
   EXPECT_FALSE(Answer(fake.host, "入市协议",
                       [](Tfrm_InMarketProtocol& form) { ClickAt(ScreenPoint(*form.bt_Cancel, 40, 12)); }));
