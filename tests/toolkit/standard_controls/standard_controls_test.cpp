@@ -71,8 +71,8 @@ TEST(Image, PlacesItsPictureAndTheIconDrawsItsMask) {
     TRect expected;
   };
   const Case cases[] = {
-      {false, false, false, {0, 0, 40, 20}},   {false, true, false, {30, 15, 70, 35}},
-      {true, false, false, {0, 0, 100, 50}},   {true, false, true, {0, 0, 100, 50}},
+      {false, false, false, {0, 0, 40, 20}}, {false, true, false, {30, 15, 70, 35}},
+      {true, false, false, {0, 0, 100, 50}}, {true, false, true, {0, 0, 100, 50}},
       {true, true, true, {0, 0, 100, 50}},
   };
   for (const Case& c : cases) {
@@ -90,7 +90,8 @@ TEST(Image, PlacesItsPictureAndTheIconDrawsItsMask) {
   // An icon shows through its mask: the corners of the application's icon stay the parent's colour.
   TIcon* icon = nullptr;
   {
-    auto owned = std::make_unique<TIcon>(static_cast<HICON>(LoadImageW(nullptr, IDI_APPLICATION, IMAGE_ICON, 32, 32, LR_SHARED)));
+    auto owned = std::make_unique<TIcon>(
+        static_cast<HICON>(LoadImageW(nullptr, IDI_APPLICATION, IMAGE_ICON, 32, 32, LR_SHARED)));
     icon = owned.get();
     image.Picture().SetGraphic(std::move(owned));
   }
