@@ -52,8 +52,11 @@ std::basic_string<To> Convert(const char* to, const char* from, std::basic_strin
   char* out = reinterpret_cast<char*>(output.data());
   size_t in_left = input.size() * sizeof(From);
   size_t out_left = output.size() * sizeof(To);
+  // As on Windows: a byte that decodes to nothing becomes the replacement character, a character that has no bytes
+  // becomes a question mark.
+  constexpr To kReplacement = sizeof(To) > 1 ? static_cast<To>(0xFFFD) : static_cast<To>('?');
   while (in_left > 0 && iconv(converter, &in, &in_left, &out, &out_left) == static_cast<size_t>(-1)) {
-    output[output.size() - out_left / sizeof(To)] = '?';
+    output[output.size() - out_left / sizeof(To)] = kReplacement;
     out += sizeof(To);
     out_left -= sizeof(To);
     in += sizeof(From);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/text.h"
+#include "formats/markup_text.h"
 
 namespace quorvel {
 namespace {
@@ -24,57 +25,18 @@ struct TagStyle {
 };
 constexpr TagStyle kTagStyles[] = {{"<B>", fsBold}, {"<I>", fsItalic}, {"<U>", fsUnderline}, {"</F>", 0}};
 
-// A colour literal: "$" and hexadecimal digits whose value fits in 32 bits.
-bool ParseColorLiteral(std::string_view literal, TColor& color) {
-  if (literal.size() < 2 || literal[0] != '$') return false;
-  uint64_t value = 0;
-  for (const char c : literal.substr(1)) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      return false;
-    }
-    value = value * 16 + digit;
-    if (value > 0xFFFFFFFFu) return false;
-  }
-  color = static_cast<TColor>(static_cast<uint32_t>(value));
-  return true;
-}
-
 class MarkupRenderer {
  public:
   MarkupRenderer(TCanvas& canvas, const TRect& rect, int line_spacing)
       : canvas_(canvas), rect_(rect), x_(rect.Left), y_(rect.Top), line_spacing_(line_spacing) {}
 
   void Render(std::string_view text) {
-    std::string run;
-    std::string tag;
-    bool in_tag = false;
-    for (const char byte : text) {
-      if (byte == '<') {
-        if (!run.empty()) DrawRun(std::exchange(run, {}));
-        tag = "<";
-        in_tag = true;
-      } else if (in_tag) {
-        tag += byte;
-        if (byte == '>') {
-          ApplyTag(tag);
-          tag.clear();
-          in_tag = false;
-        }
+    for (const TMarkupToken& token : MarkupTokens(text)) {
+      if (token.IsTag) {
+        ApplyTag(token.Text);
       } else {
-        run += byte;
+        DrawRun(std::string(token.Text));
       }
-    }
-    if (!run.empty()) {
-      DrawRun(run);
-    } else if (!tag.empty()) {
-      DrawRun(tag);
     }
   }
 
@@ -84,7 +46,7 @@ class MarkupRenderer {
     x_ = rect_.Left;
   }
 
-  void ApplyTag(const std::string& tag) {
+  void ApplyTag(std::string_view tag) {
     const std::string upper = UpperCase(tag);
     TFont& font = canvas_.Font();
     for (const TagStyle& entry : kTagStyles) {
@@ -100,9 +62,9 @@ class MarkupRenderer {
     if (upper == "<BR>") return LineBreak();
     if (upper.starts_with("<$")) {
       saved_color_ = font.Color();
-      TColor color;
-      const std::string_view literal = std::string_view(tag).substr(1, tag.size() - 2);
-      font.SetColor(ParseColorLiteral(literal, color) ? color : saved_color_);
+      uint32_t color;
+      const bool valid = ParseMarkupColor(tag.substr(1, tag.size() - 2), color);
+      font.SetColor(valid ? static_cast<TColor>(color) : saved_color_);
     }
   }
 
@@ -156,24 +118,14 @@ void DrawMarkupText(TCanvas& canvas, std::string_view text, const TRect& rect, i
 
 std::string StripMarkup(std::string_view text) {
   std::string result;
-  std::string tag;
-  bool in_tag = false;
-  for (const char byte : text) {
-    if (byte == '<') {
-      tag = "<";
-      in_tag = true;
-    } else if (in_tag) {
-      tag += byte;
-      if (byte == '>') {
-        if (SameText(tag, "<BR>")) result += "\r\n";
-        tag.clear();
-        in_tag = false;
-      }
-    } else {
-      result += byte;
+  for (const TMarkupToken& token : MarkupTokens(text)) {
+    if (!token.IsTag) {
+      result += token.Text;
+    } else if (SameText(token.Text, "<BR>")) {
+      result += "\r\n";
     }
   }
-  return result + tag;
+  return result;
 }
 
 }  // namespace quorvel

@@ -289,7 +289,8 @@ THtmlText HtmlToText(std::string_view page, std::string_view content_type) {
   std::string utf8;
   if (DetectPageEncoding(page, content_type) == TPageEncoding::kUtf8) {
     if (page.starts_with(kUtf8ByteOrderMark)) page.remove_prefix(kUtf8ByteOrderMark.size());
-    utf8 = page;
+    // A page can say UTF-8 and hold other bytes; the view gets replacement characters for them, never broken text.
+    utf8 = IsValidUtf8(page) ? std::string(page) : WideToUtf8(WideFromUtf8(page));
   } else {
     utf8 = ToUtf8(page);
   }

@@ -57,24 +57,29 @@ size_t TSocketPacket::Write(const void* source, size_t count) {
 
 int64_t TSocketPacket::Seek(int64_t offset, int origin) {
   Touch();
-  int64_t target = 0;
+  // The body position that the origin stands for; an unknown one stands for the start of the header.
+  int64_t base = -static_cast<int64_t>(kHeader);
   switch (origin) {
     case kFromBeginning:
-      target = offset + static_cast<int64_t>(kHeader);
+      base = 0;
       break;
     case kFromCurrent:
-      target = offset + static_cast<int64_t>(position_);
+      base = Position();
       break;
     case kFromEnd:
-      target = offset + static_cast<int64_t>(buffer_.size());
+      base = static_cast<int64_t>(BodySize());
       break;
     default:
+      offset = 0;
       break;
   }
-  if (target < static_cast<int64_t>(kHeader) || target > static_cast<int64_t>(buffer_.size())) {
-    throw Error(FormatText("Stream seek out of bounds (%s)", {std::to_string(target - static_cast<int64_t>(kHeader))}));
+  // An offset from the caller may be anything, so the sum is checked for overflow before it is compared.
+  int64_t target = 0;
+  const bool overflow = __builtin_add_overflow(base, offset, &target);
+  if (overflow || target < 0 || target > static_cast<int64_t>(BodySize())) {
+    throw Error(FormatText("Stream seek out of bounds (%s)", {std::to_string(overflow ? offset : target)}));
   }
-  position_ = static_cast<size_t>(target);
+  position_ = kHeader + static_cast<size_t>(target);
   return Position();
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "base/encoding.h"
+#include "toolkit/accelerator.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/themes.h"
 
@@ -15,17 +15,6 @@ namespace {
 
 constexpr int kGlyphSize = 13;
 constexpr int kGap = 4;
-
-// The character after a single "&" of the caption, lower-cased; 0 when there is none.
-wchar_t CheckBoxAccelerator(const std::string& caption) {
-  const std::wstring wide = ToWide(caption);
-  for (size_t i = 0; i + 1 < wide.size(); ++i) {
-    if (wide[i] != L'&') continue;
-    if (wide[i + 1] != L'&') return static_cast<wchar_t>(std::towlower(wide[i + 1]));
-    ++i;  // "&&" is a plain "&"
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -37,10 +26,14 @@ TCheckBox::TCheckBox(TComponent* owner) : TCustomControl(owner) {
 }
 
 void TCheckBox::SetState(TCheckBoxState state) {
+  ChangeState(state, !toggling_);
+}
+
+void TCheckBox::ChangeState(TCheckBoxState state, bool click) {
   if (state == state_) return;
   state_ = state;
   Invalidate();
-  if (!toggling_) TCustomControl::Click();
+  if (click) TCustomControl::Click();
 }
 
 void TCheckBox::SetAlignment(TAlignment alignment) {
@@ -97,7 +90,7 @@ void TCheckBox::KeyPress(wchar_t& key) {
 }
 
 bool TCheckBox::DialogChar(wchar_t key) {
-  if (CheckBoxAccelerator(Caption()) != static_cast<wchar_t>(std::towlower(key)) || !CanFocus()) return false;
+  if (std::towlower(AcceleratorOf(Caption())) != std::towlower(key) || !CanFocus()) return false;
   TAliveGuard alive(*this);
   SetFocus();
   if (alive) Click();
@@ -133,17 +126,7 @@ void TCheckBox::Paint() {
   out.Brush().SetColor(Color());
   out.FillRect(client);
 
-  const TRect glyph = GlyphRect();
-  static constexpr int kThemeStates[] = {CBS_UNCHECKEDNORMAL, CBS_CHECKEDNORMAL, CBS_MIXEDNORMAL};
-  static constexpr UINT kClassicStates[] = {0, DFCS_CHECKED, DFCS_CHECKED | DFCS_INACTIVE};
-  const int index = static_cast<int>(state_);
-  const int themed_state = Enabled() ? kThemeStates[index] : kThemeStates[index] + 3;
-  if (!ThemesEnabled() || !DrawThemedPart(out.Handle(), L"BUTTON", BP_CHECKBOX, themed_state, glyph)) {
-    RECT box = glyph.Win();
-    UINT flags = DFCS_BUTTONCHECK | DFCS_FLAT | kClassicStates[index];
-    if (!Enabled()) flags |= DFCS_INACTIVE;
-    DrawFrameControl(out.Handle(), &box, DFC_BUTTON, flags);
-  }
+  DrawGlyph(out.Handle(), GlyphRect());
 
   TRect text = TextRect();
   out.Brush().SetStyle(TBrushStyle::bsClear);
@@ -161,6 +144,19 @@ void TCheckBox::Paint() {
     out.DrawFocusRect(Bounds(left - 1, top, width + 2, measured.Height()));
   }
   canvas.CopyRect(client, out, client);
+}
+
+void TCheckBox::DrawGlyph(HDC dc, const TRect& glyph) {
+  static constexpr int kThemeStates[] = {CBS_UNCHECKEDNORMAL, CBS_CHECKEDNORMAL, CBS_MIXEDNORMAL};
+  static constexpr UINT kClassicStates[] = {0, DFCS_CHECKED, DFCS_CHECKED | DFCS_INACTIVE};
+  const int index = static_cast<int>(state_);
+  const int themed_state = Enabled() ? kThemeStates[index] : kThemeStates[index] + 3;
+  if (!ThemesEnabled() || !DrawThemedPart(dc, L"BUTTON", BP_CHECKBOX, themed_state, glyph)) {
+    RECT box = glyph.Win();
+    UINT flags = DFCS_BUTTONCHECK | DFCS_FLAT | kClassicStates[index];
+    if (!Enabled()) flags |= DFCS_INACTIVE;
+    DrawFrameControl(dc, &box, DFC_BUTTON, flags);
+  }
 }
 
 std::span<const TPropertyInfo> TCheckBox::Properties() {

@@ -41,6 +41,10 @@ class TCheckBox : public TCustomControl {
   void KeyPress(wchar_t& key) override;
   void DoEnter() override;
   void DoExit() override;
+  // Stores and paints a changed state; `click` raises OnClick for it.
+  void ChangeState(TCheckBoxState state, bool click);
+  // The mark of the state, themed when visual styles are on.
+  virtual void DrawGlyph(HDC dc, const TRect& glyph);
 
  private:
   void Toggle();

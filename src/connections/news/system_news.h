@@ -45,6 +45,8 @@ class TSystem_News final : public TModuleObject<INewsService, IModuleName> {
   TAction& NewsAction() { return news_action_; }
   bool IsPolling() const { return poller_ != nullptr; }
   std::string RootNode() const;
+  // Guards the items, which the polling thread updates; the news window reads a row's key under it.
+  TLock& NewsLock() const { return news_lock_; }
   size_t NewsCount();
 
  protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/encoding.h"
+
 namespace quorvel {
 namespace {
 
@@ -65,6 +67,18 @@ TEST(HtmlText, SurvivesBrokenMarkup) {
     for (const THtmlBlock& block : text.Blocks) EXPECT_FALSE(block.Text.empty()) << page;
   }
   EXPECT_EQ(HtmlToText("<p>open").Blocks, (std::vector<THtmlBlock>{{0, "open"}}));
+}
+
+TEST(HtmlText, APageThatOnlySaysUtf8GivesValidText) {
+  for (const auto& [page, content_type] :
+       {std::pair<std::string, std::string>{"\xEF\xBB\xBF<p>a\x9F", ""},
+        {"<title>\xC8</title><p>" + std::string(kGbk), "text/html; charset=utf-8"}}) {
+    const THtmlText text = HtmlToText(page, content_type);
+    EXPECT_TRUE(IsValidUtf8(text.Title)) << page;
+    ASSERT_EQ(text.Blocks.size(), 1u) << page;
+    EXPECT_TRUE(IsValidUtf8(text.Blocks[0].Text)) << page;
+  }
+  EXPECT_TRUE(HtmlToText("\xEF\xBB\xBF<p>a\x9F").Blocks[0].Text.starts_with("a"));
 }
 
 }  // namespace

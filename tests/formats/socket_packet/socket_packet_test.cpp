@@ -54,7 +54,8 @@ TEST(SocketPacket, SeekCountsFromTheBodyAndRefusesToLeaveIt) {
   for (const Case& bad :
        {Case{11, kFromBeginning, "Stream seek out of bounds (11)"},
         Case{-1, kFromBeginning, "Stream seek out of bounds (-1)"}, Case{1, kFromEnd, "Stream seek out of bounds (11)"},
-        Case{5, 7, "Stream seek out of bounds (-32)"}}) {
+        Case{5, 7, "Stream seek out of bounds (-32)"},
+        Case{INT64_MAX, kFromEnd, "Stream seek out of bounds (9223372036854775807)"}}) {
     EXPECT_EQ(ErrorOf([&] { packet.Seek(bad.offset, bad.origin); }), bad.message);
     EXPECT_EQ(packet.Position(), 3) << "the position stays after a refused seek";
   }

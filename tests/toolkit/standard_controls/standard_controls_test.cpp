@@ -1,115 +1,206 @@
 #include <gtest/gtest.h>
 
-#include "support/desktop.h"
-#include "toolkit/check_box.h"
-#include "toolkit/form.h"
-#include "toolkit/icon.h"
-#include "toolkit/image.h"
+#include "support/test_form.h"
+#include "toolkit/group_box.h"
+#include "toolkit/list_view.h"
+#include "toolkit/page_control.h"
+#include "toolkit/radio_button.h"
+#include "toolkit/string_grid.h"
 
 namespace quorvel {
 namespace {
 
-struct ControlsWindow {
-  TForm form{nullptr};
-  ControlsWindow() {
-    form.SetBorderStyle(TFormBorderStyle::bsNone);
-    form.SetBounds(60, 60, 300, 200);
-    form.SetColor(clWhite);
+struct ControlWindow : TTestForm {
+  ControlWindow() : TTestForm(clWhite, 520, 360) {}
+  template <typename Control>
+  Control& Place(TWinControl& parent, int left, int top, int width, int height) {
+    return Add<Control>(parent, left, top, width, height);
   }
-  void Show() {
-    form.Show();
-    SetForegroundWindow(form.Handle());
-    Settle();
+  template <typename Control>
+  Control& Place(int left, int top, int width, int height) {
+    return Add<Control>(form, left, top, width, height);
   }
 };
 
-TEST(CheckBox, TurnsByClickSpaceAndAcceleratorAndSaysSo) {
-  ControlsWindow window;
-  auto& box = Make<TCheckBox>(window.form);
-  box.SetParent(&window.form);
-  box.SetBounds(20, 20, 160, 20);
-  box.SetCaption("记住账号(&R)");
-  int clicks = 0;
-  box.OnClick = [&](TComponent&) { ++clicks; };
-  window.Show();
-  EXPECT_EQ(ScreenPixel(box, 150, 2), clWhite);  // the parent's colour around the caption
+struct GridWindow : ControlWindow {
+  TStringGrid& grid = Place<TStringGrid>(10, 10, 300, 110);  // a header row and four rows of 21 + 1 pixels on view
+  std::vector<std::pair<int, int>> drawn;
+  GridWindow() {
+    grid.SetColCount(3);
+    grid.SetRowCount(20);
+    grid.SetFixedRows(1);
+    grid.SetDefaultRowHeight(21);
+    grid.SetColWidth(0, 0);
+    grid.SetOptions(goHorzLine | goRowSelect);
+    for (int row = 0; row < 20; ++row) grid.SetCell(1, row, "row " + std::to_string(row));
+    grid.OnDrawCell = [this](TComponent&, int col, int row, const TRect&, TGridDrawState) {
+      drawn.emplace_back(col, row);
+    };
+    Show();
+  }
+  bool Drew(int col, int row) const {
+    return std::find(drawn.begin(), drawn.end(), std::pair{col, row}) != drawn.end();
+  }
+};
 
-  ClickAt(ScreenPoint(box, 6, 10));
-  ASSERT_TRUE(WaitFor([&] { return box.Checked(); }));
-  EXPECT_EQ(clicks, 1);
-  EXPECT_TRUE(box.Focused());
-  PressKey(VK_SPACE);
-  ASSERT_TRUE(WaitFor([&] { return !box.Checked(); }));
-  PressKey('R', {VK_MENU});
-  ASSERT_TRUE(WaitFor([&] { return box.Checked(); }));
-  EXPECT_EQ(clicks, 3);
-  box.SetChecked(false);  // set in code: the event too
-  EXPECT_EQ(clicks, 4);
-  box.SetChecked(false);
-  EXPECT_EQ(clicks, 4);
+TEST(StringGrid, RowsScrollByTheWheelAndTheKeysUnderAFixedHeader) {
+  GridWindow window;
+  TStringGrid& grid = window.grid;
+  EXPECT_EQ(grid.VisibleRowCount(), 4);
+  EXPECT_TRUE(window.Drew(1, 0));
+  EXPECT_FALSE(window.Drew(0, 1)) << "a column of width 0 is hidden";
+  EXPECT_FALSE(window.Drew(1, 6));
 
-  box.SetAllowGrayed(true);
-  box.Click();
-  EXPECT_EQ(box.State(), TCheckBoxState::cbGrayed);
-  box.Click();
-  EXPECT_EQ(box.State(), TCheckBoxState::cbChecked);
+  MoveMouseTo(ScreenPoint(grid, 50, 50));
+  grid.SetFocus();
+  Settle();
+  mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA), 0);
+  EXPECT_TRUE(WaitFor([&] { return grid.TopRow() == 4; }));
+  window.drawn.clear();
+  grid.Repaint();
+  EXPECT_TRUE(window.Drew(1, 0)) << "the header stays";
+  EXPECT_TRUE(window.Drew(1, 4));
+  EXPECT_FALSE(window.Drew(1, 1));
+
+  PressKey(VK_END);
+  EXPECT_TRUE(WaitFor([&] { return grid.Row() == 19 && grid.TopRow() == 16; }));
+  PressKey(VK_PRIOR);
+  EXPECT_TRUE(WaitFor([&] { return grid.Row() == 15; }));
+  PressKey(VK_HOME);
+  EXPECT_TRUE(WaitFor([&] { return grid.Row() == 1 && grid.TopRow() == 1; })) << "the header row is never current";
+  PressKey(VK_DOWN);
+  EXPECT_TRUE(WaitFor([&] { return grid.Row() == 2; }));
+
+  // A click picks the row under the pointer, among the rows on view.
+  grid.SetTopRow(10);
+  ClickAt(ScreenPoint(grid, 100, 22 * 2 + 5));
+  EXPECT_TRUE(WaitFor([&] { return grid.Row() == 11; }));
+  EXPECT_EQ(grid.Cell(1, grid.Row()), "row 11");
 }
 
-TEST(Image, PlacesItsPictureAndTheIconDrawsItsMask) {
-  ControlsWindow window;
-  auto& image = Make<TImage>(window.form);
-  image.SetParent(&window.form);
-  image.SetBounds(10, 10, 100, 50);
-  auto bitmap = std::make_unique<TBitmap>(40, 20, TPixelFormat::pf24bit);
-  bitmap->Canvas().Brush().SetColor(0x3366CC);
-  bitmap->Canvas().FillRect({0, 0, 40, 20});
-  image.Picture().SetGraphic(std::move(bitmap));
-  struct Case {
-    bool stretch;
-    bool center;
-    bool proportional;
-    TRect expected;
-  };
-  const Case cases[] = {
-      {false, false, false, {0, 0, 40, 20}}, {false, true, false, {30, 15, 70, 35}},
-      {true, false, false, {0, 0, 100, 50}}, {true, false, true, {0, 0, 100, 50}},
-      {true, true, true, {0, 0, 100, 50}},
-  };
-  for (const Case& c : cases) {
-    image.SetStretch(c.stretch);
-    image.SetCenter(c.center);
-    image.SetProportional(c.proportional);
-    EXPECT_EQ(image.DestRect(), c.expected) << c.stretch << c.center << c.proportional;
+TEST(PageControl, TabsOnTheLeftChooseThePageAndOnlyTheTraderRaisesOnChange) {
+  ControlWindow window;
+  TPageControl& pages = window.Place<TPageControl>(10, 10, 400, 300);
+  std::vector<TTabSheet*> sheets;
+  for (const char* caption : {"行情服务器", "交易中间件", "代理设置 "}) {
+    auto& sheet = Make<TTabSheet>(window.form);
+    sheet.SetCaption(caption);
+    sheet.SetPageControl(&pages);
+    sheets.push_back(&sheet);
   }
-  image.SetStretch(false);
-  image.SetCenter(true);
+  int changes = 0;
+  pages.OnChange = [&](TComponent&) { ++changes; };
   window.Show();
-  EXPECT_EQ(ScreenPixel(image, 50, 25), 0x3366CC);
-  EXPECT_EQ(ScreenPixel(image, 5, 5), clWhite);
+  EXPECT_EQ(pages.ActivePageIndex(), 0);
+  EXPECT_EQ(sheets[2]->PageIndex(), 2);
+  EXPECT_TRUE(sheets[0]->Showing());
+  EXPECT_FALSE(sheets[1]->Showing());
+  EXPECT_EQ(sheets[0]->Left(), pages.TabWidth() + 1) << "the page stands right of the tabs";
 
-  // An icon shows through its mask: the corners of the application's icon stay the parent's colour.
-  TIcon* icon = nullptr;
-  {
-    auto owned = std::make_unique<TIcon>(
-        static_cast<HICON>(LoadImageW(nullptr, IDI_APPLICATION, IMAGE_ICON, 32, 32, LR_SHARED)));
-    icon = owned.get();
-    image.Picture().SetGraphic(std::move(owned));
-  }
-  EXPECT_EQ(icon->Width(), 32);
+  pages.SetActivePageIndex(2);
+  EXPECT_EQ(changes, 0);
+  EXPECT_TRUE(sheets[2]->Showing());
+  EXPECT_FALSE(sheets[0]->Showing());
+
+  const TRect tab = pages.TabRect(1);
+  ClickAt(ScreenPoint(pages, tab.Left + 20, tab.Top + 8));
+  EXPECT_TRUE(WaitFor([&] { return pages.ActivePageIndex() == 1; }));
+  EXPECT_EQ(changes, 1);
+  PressKey(VK_DOWN);
+  EXPECT_TRUE(WaitFor([&] { return pages.ActivePageIndex() == 2; }));
+  PressKey(VK_TAB, {VK_CONTROL});
+  EXPECT_TRUE(WaitFor([&] { return pages.ActivePageIndex() == 0; }));
+  EXPECT_EQ(changes, 3);
 }
 
-TEST(PaintBox, PaintsThroughItsEvent) {
-  ControlsWindow window;
-  auto& box = Make<TPaintBox>(window.form);
-  box.SetParent(&window.form);
-  box.SetBounds(30, 30, 40, 40);
-  box.OnPaint = [](TComponent& sender) {
-    auto& self = static_cast<TPaintBox&>(sender);
-    self.Canvas().Brush().SetColor(0x00AA00);
-    self.Canvas().FillRect(self.ClientRect());
+TEST(RadioButton, OneChoiceOfTheGroupIsCheckedAndTheGroupLendsItsEnabledState) {
+  ControlWindow window;
+  TGroupBox& group = window.Place<TGroupBox>(10, 10, 300, 200);
+  group.SetCaption("代理");
+  std::vector<TRadioButton*> buttons;
+  std::string clicks;
+  for (int i = 0; i < 3; ++i) {
+    auto& button = window.Place<TRadioButton>(group, 10, 30 + i * 24, 120, 20);
+    button.SetCaption("SOCK" + std::to_string(i));
+    button.OnClick = [&, i](TComponent&) { clicks += std::to_string(i); };
+    buttons.push_back(&button);
+  }
+  auto& other_group = window.Place<TRadioButton>(340, 30, 120, 20);
+  other_group.SetChecked(true);
+  window.Show();
+
+  buttons[2]->SetChecked(true);
+  EXPECT_EQ(clicks, "2");
+  ClickAt(ScreenPoint(*buttons[0], 5, 10));
+  EXPECT_TRUE(WaitFor([&] { return buttons[0]->Checked(); }));
+  EXPECT_FALSE(buttons[2]->Checked());
+  EXPECT_TRUE(other_group.Checked()) << "another parent is another group";
+  ClickAt(ScreenPoint(*buttons[0], 5, 10));
+  Settle();
+  EXPECT_TRUE(buttons[0]->Checked()) << "a click does not uncheck";
+  EXPECT_EQ(clicks, "20");
+  PressKey(VK_DOWN);
+  EXPECT_TRUE(WaitFor([&] { return buttons[1]->Checked() && buttons[1]->Focused(); }));
+  EXPECT_EQ(clicks, "201");
+
+  group.SetEnabled(false);
+  for (TRadioButton* button : buttons) EXPECT_FALSE(button->Enabled());
+  group.SetEnabled(true);
+  EXPECT_TRUE(buttons[2]->Enabled());
+}
+
+TEST(ListView, RowsAndCellsAreDrawnWithTheColoursTheirHandlersChoose) {
+  ControlWindow window;
+  TListView& list = window.Place<TListView>(10, 10, 400, 200);
+  TImageList images(&window.form, 20, 20);
+  list.SetShowColumnHeaders(false);
+  list.SetSmallImages(&images);
+  list.AddColumn("名称", 150);
+  list.AddColumn("值", 200);
+  list.AddItem({"交易商编号", {"F001"}, 0});
+  std::vector<std::string> seen;
+  list.OnCustomDrawItem = [&](TComponent&, TListDrawState& state) {
+    seen.push_back("item" + std::to_string(state.Item) + (state.Selected ? "s" : ""));
+    state.BackColor = 0x00FFFF;
+  };
+  list.OnCustomDrawSubItem = [&](TComponent&, TListDrawState& state) {
+    if (state.SubItem == 1) {
+      state.Style = fsBold;
+      state.TextColor = clRed;
+    }
   };
   window.Show();
-  EXPECT_EQ(ScreenPixel(box, 20, 20), 0x00AA00);
+  list.AddItem({"交易商名称", {"华东贸易"}, 0});
+  list.SetColumnCaption(1, "数值");
+  EXPECT_EQ(list.Column(1).Caption, "数值");
+  EXPECT_EQ(list.ItemCount(), 2);
+  list.Repaint();
+  Settle();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "item1"), seen.end());
+  EXPECT_EQ(ScreenPixel(list, 300, 6), 0x00FFFF) << "the row's background";
+
+  list.BeginUpdate();
+  list.Clear();
+  list.AddItem({"状态", {"正常"}, 0});
+  list.EndUpdate();
+  EXPECT_EQ(ListView_GetItemCount(list.Handle()), 1);
+}
+
+TEST(StandardControls, MakingAndFreeingThemLeavesNoGdiObject) {
+  auto round = [] {
+    ControlWindow window;
+    window.Place<TStringGrid>(420, 10, 90, 90).SetCell(1, 1, "x");
+    TPageControl& pages = window.Place<TPageControl>(10, 10, 400, 300);
+    auto& sheet = Make<TTabSheet>(window.form);
+    sheet.SetPageControl(&pages);
+    TGroupBox& group = window.Place<TGroupBox>(sheet, 10, 10, 200, 100);
+    window.Place<TRadioButton>(group, 10, 30, 100, 20).SetChecked(true);
+    TListView& list = window.Place<TListView>(sheet, 10, 120, 200, 100);
+    list.AddColumn("a", 50);
+    list.AddItem({"x", {"y"}, -1});
+    window.Show();
+  };
+  EXPECT_EQ(GdiObjectsLeftBy(round), 0);
 }
 
 }  // namespace

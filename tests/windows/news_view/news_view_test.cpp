@@ -1,0 +1,138 @@
+#include "windows/news_view/news_view.h"
+
+#include <gtest/gtest.h>
+
+#include "base/encoding.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "support/desktop.h"
+#include "support/fake_host.h"
+#include "support/loopback.h"
+#include "support/portable/temp_dir.h"
+
+namespace quorvel {
+namespace {
+
+class NewsWindow : public testing::Test {
+ protected:
+  NewsWindow() {
+    host_.AppPath = dir_ / "主机";
+    host_.DataPath = dir_ / "数据";
+    EnsureDirectory(host_.AppPath);
+    EnsureDirectory(host_.DataPath);
+    context_.Host = &host_;
+    context_.MessageHub = &host_.MessageHub;
+    news_.emplace(context_, TNewsViewFactory());
+  }
+  void Configure(const std::string& lines) const { WriteFileAtomically(host_.AppPath / "Config.ini", lines); }
+  // A window shown without its modal loop, with rows for the items.
+  Tfrm_NewsView& Open(std::initializer_list<TNewsItem*> items) {
+    form_ = std::make_unique<Tfrm_NewsView>(nullptr, *news_, host_);
+    for (TNewsItem* item : items) form_->List().AddRow(*item, NewsDateCaption(item->OptDate), item->Title);
+    form_->Show();
+    return *form_;
+  }
+  void Send(UINT message, TNewsItem& item) {
+    SendMessageW(form_->Handle(), message, reinterpret_cast<WPARAM>(&item), 0);
+  }
+
+  TempDir dir_;
+  FakeHost host_;
+  TModuleContext context_;
+  std::optional<TSystem_News> news_;
+  TNewsItem a_{"Ka", "交割公告", "20260105083000"};
+  TNewsItem b_{"Kb", "休市通知", "20260106120000"};
+  TNewsItem c_{"Kc", "新的公告", "20260107090000"};
+  std::unique_ptr<Tfrm_NewsView> form_;
+};
+
+TEST_F(NewsWindow, ANewItemIsAppendedUnselectedAndAKnownOneOnlyChangesItsTitle) {
+  Tfrm_NewsView& form = Open({&a_, &b_});
+  TNewsListView& list = form.List();
+  list.Select(0);
+  EXPECT_EQ(list.RowText(0, 0), "2026-01-05");
+  Send(WM_NEWS_ITEM, c_);
+  ASSERT_EQ(list.RowCount(), 3);
+  EXPECT_EQ(list.RowText(2, 0), "2026-01-07");
+  EXPECT_EQ(list.RowText(2, 1), "新的公告");
+  EXPECT_EQ(list.Selected(), 0);
+
+  // Rows are found by the item itself: a retitled item keeps its row and its date.
+  b_.Title = "休市通知(更正)";
+  b_.OptDate = "20990101000000";
+  Send(WM_NEWS_ITEM, b_);
+  EXPECT_EQ(list.RowCount(), 3);
+  EXPECT_EQ(list.RowText(1, 1), "休市通知(更正)");
+  EXPECT_EQ(list.RowText(1, 0), "2026-01-06");
+  EXPECT_EQ(list.Selected(), 0);
+  // No selection stays none.
+  list.Select(-1);
+  Send(WM_NEWS_ITEM, b_);
+  EXPECT_EQ(list.Selected(), -1);
+}
+
+TEST_F(NewsWindow, RemovingTheSelectedLastRowSelectsTheOneBefore) {
+  Tfrm_NewsView& form = Open({&a_, &b_, &c_});
+  TNewsListView& list = form.List();
+  list.Select(2);
+  Send(WM_NEWS_REMOVE, c_);
+  EXPECT_EQ(list.RowCount(), 2);
+  EXPECT_EQ(list.Selected(), 1);
+  // An item without a row changes nothing.
+  Send(WM_NEWS_REMOVE, c_);
+  EXPECT_EQ(list.RowCount(), 2);
+  Send(WM_NEWS_REMOVE, a_);
+  Send(WM_NEWS_REMOVE, b_);
+  EXPECT_EQ(list.RowCount(), 0);
+  EXPECT_EQ(list.Selected(), -1);
+}
+
+TEST_F(NewsWindow, TheSplitterAndTheCheckBoxFollowTheSettingsWhenShown) {
+  struct Case {
+    std::string config;
+    bool vertical;
+    int percent;
+  };
+  const Case cases[] = {
+      {"", true, 25},
+      {"[NEWS]\r\nOrientation=1\r\nPercent=60\r\n", true, 60},
+      {"[NEWS]\r\nOrientation=0\r\nPercent=40\r\n", false, 40},
+  };
+  for (const Case& c : cases) {
+    Configure(c.config);
+    Tfrm_NewsView& form = Open({&a_});
+    const TNewsSplitter& splitter = form.Splitter();
+    EXPECT_EQ(splitter.Vertical(), c.vertical) << c.config;
+    const int room = (c.vertical ? splitter.Height() : splitter.Width()) - TNewsSplitter::kBarSize;
+    const TWinControl& first = splitter.FirstPane();
+    EXPECT_EQ(c.vertical ? first.Height() : first.Width(), room * c.percent / 100) << c.config;
+    EXPECT_EQ(c.vertical ? first.Width() : first.Height(), c.vertical ? splitter.Width() : splitter.Height());
+  }
+  // The check box shows the setting and changes it for this process only.
+  AutoPopNews = true;
+  Tfrm_NewsView& form = Open({&a_});
+  EXPECT_TRUE(form.AutoPopup().Checked());
+  ClickAt(ScreenPoint(form.AutoPopup(), 6, 8));
+  EXPECT_TRUE(WaitFor([] { return !AutoPopNews; }));
+  EXPECT_FALSE(FileExists(host_.AppPath / "Config.ini") &&
+               FindText(ReadWholeFile(host_.AppPath / "Config.ini"), "AutoPop") != std::string::npos);
+  AutoPopNews = true;
+}
+
+TEST_F(NewsWindow, OpeningAndClosingManyTimesLeaksNoGdiObjectOrWindow) {
+  Open({&a_, &b_});
+  form_.reset();
+  Settle();
+  const int objects = CountGdiObjects();
+  for (int i = 0; i < 10; ++i) {
+    Open({&a_, &b_, &c_});
+    form_->List().Select(i % 3);
+    Settle();
+    form_.reset();
+  }
+  Settle();
+  EXPECT_LE(CountGdiObjects(), objects + 2);
+}
+
+}  // namespace
+}  // namespace quorvel
