@@ -79,5 +79,20 @@ TEST(Agreement, TheAddressWinsOverTheLocalFile) {
   EXPECT_EQ(shown, L"remote");
 }
 
+TEST(Agreement, MadeAndFreedManyTimesLeaksNoGdiObject) {
+  AgreementHost fake;
+  WriteFileAtomically(fake.host.AppPath / "Agreement.html", "<h1>Terms</h1><p>Read me</p>");
+  const auto show_once = [&] {
+    auto form = MakeModuleForm<Tfrm_InMarketProtocol>(fake.host);
+    form->Show();
+    EXPECT_TRUE(WaitFor([&] { return form->wb1->LoadState() == TWebView::TLoadState::kShown; }));
+    Settle();
+  };
+  show_once();
+  const int before = CountGdiObjects();
+  for (int i = 0; i < 8; ++i) show_once();
+  EXPECT_LE(CountGdiObjects(), before);
+}
+
 }  // namespace
 }  // namespace quorvel
