@@ -9,7 +9,6 @@
 #include "base/encoding.h"
 #include "base/ini_file.h"
 #include "toolkit/application.h"
-#include "windows/form_base/localize.h"
 
 namespace quorvel {
 namespace {
@@ -260,16 +259,15 @@ void TNewsSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y
 // The window.
 
 Tfrm_NewsView::Tfrm_NewsView(TComponent* owner, TSystem_News& news, IModuleHost& host)
-    : TForm(owner), news_(news), host_(host) {
+    : Tfrm_ModuleFormBase(owner), news_(news), host_(host) {
   BeginLoading();
   SetText("公告");
-  SetBorderStyle(TFormBorderStyle::bsSizeable);
+  pl_Title->SetCaption("   公告");
   SetPosition(TPosition::poScreenCenter);
   SetClientSize(kWidth, kHeight);
-  SetKeyPreview(true);
 
   auto* status = new TNewsPane(this, true);
-  status->SetParent(this);
+  status->SetParent(pl_Container);
   status->SetAlign(TAlign::alBottom);
   status->SetHeight(kStatusHeight);
   chkAuto_ = new TCheckBox(this);
@@ -284,7 +282,7 @@ Tfrm_NewsView::Tfrm_NewsView(TComponent* owner, TSystem_News& news, IModuleHost&
   chkAuto_->OnClick = [this](TComponent&) { AutoPopNews = chkAuto_->Checked(); };
 
   UiSplitter1_ = new TNewsSplitter(this);
-  UiSplitter1_->SetParent(this);
+  UiSplitter1_->SetParent(pl_Container);
   UiSplitter1_->SetAlign(TAlign::alClient);
   lv_NewsList_ = new TNewsListView(this);
   lv_NewsList_->SetParent(&UiSplitter1_->FirstPane());
@@ -297,21 +295,11 @@ Tfrm_NewsView::Tfrm_NewsView(TComponent* owner, TSystem_News& news, IModuleHost&
   SetActiveControl(lv_NewsList_);
 }
 
-void Tfrm_NewsView::DoShow() {
-  // The language file's captions first, then the check box and the splitter as the settings stand now.
-  LocalizeComponents(*this, IniFile(host_.GetAppPath() / "Lang" / "Form.ini"));
-  TForm::DoShow();
+void Tfrm_NewsView::WindowShowing() {
+  Tfrm_ModuleFormBase::WindowShowing();
   chkAuto_->SetChecked(AutoPopNews);
   const IniFile config(host_.GetAppPath() / "Config.ini");
   UiSplitter1_->SetLayout(config.ReadInteger("NEWS", "Orientation", 1) != 0, config.ReadInteger("NEWS", "Percent", 25));
-}
-
-bool Tfrm_NewsView::DialogKey(WORD key, TShiftState shift) {
-  if (key == VK_ESCAPE && shift == 0) {
-    Close();
-    return true;
-  }
-  return TForm::DialogKey(key, shift);
 }
 
 void Tfrm_NewsView::WndProc(TMessage& message) {
@@ -325,7 +313,7 @@ void Tfrm_NewsView::WndProc(TMessage& message) {
     message.Result = 0;
     return;
   }
-  TForm::WndProc(message);
+  Tfrm_ModuleFormBase::WndProc(message);
 }
 
 void Tfrm_NewsView::NewsItemArrived(const TNewsItem& item) {
@@ -373,7 +361,7 @@ namespace {
 class TNewsViewWindow final : public INewsView {
  public:
   TNewsViewWindow(TSystem_News& news, IModuleHost& host)
-      : form_(std::make_unique<Tfrm_NewsView>(nullptr, news, host)), handle_(form_->Handle()) {}
+      : form_(MakeModuleForm<Tfrm_NewsView>(news, host)), handle_(form_->Handle()) {}
 
   HWND Handle() const override { return handle_; }
   void ClearRows() override { form_->List().Clear(); }
@@ -385,7 +373,7 @@ class TNewsViewWindow final : public INewsView {
   void Navigate(const std::string& address) override { form_->Web().Navigate(address); }
 
  private:
-  std::unique_ptr<Tfrm_NewsView> form_;
+  ModuleFormPtr<Tfrm_NewsView> form_;
   HWND handle_;
 };
 

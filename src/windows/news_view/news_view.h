@@ -10,8 +10,8 @@
 #include "connections/news/system_news.h"
 #include "core/host_interfaces.h"
 #include "toolkit/check_box.h"
-#include "toolkit/form.h"
 #include "windows/agreement/web_view.h"
+#include "windows/form_base/module_form_base.h"
 
 struct _IMAGELIST;
 
@@ -91,8 +91,8 @@ class TNewsSplitter : public TCustomControl {
   bool dragging_ = false;
 };
 
-class Tfrm_NewsView : public TForm {
-  QUORVEL_CLASS(Tfrm_NewsView, TForm)
+class Tfrm_NewsView : public Tfrm_ModuleFormBase {
+  QUORVEL_CLASS(Tfrm_NewsView, Tfrm_ModuleFormBase)
 
  public:
   static constexpr int kWidth = 892;
@@ -109,8 +109,8 @@ class Tfrm_NewsView : public TForm {
   void WndProc(TMessage& message) override;
 
  protected:
-  void DoShow() override;
-  bool DialogKey(WORD key, TShiftState shift) override;
+  // After the language file: the check box and the splitter as the settings stand now.
+  void WindowShowing() override;
 
  private:
   void NewsItemArrived(const TNewsItem& item);

@@ -27,7 +27,7 @@ class NewsWindow : public testing::Test {
   void Configure(const std::string& lines) const { WriteFileAtomically(host_.AppPath / "Config.ini", lines); }
   // A window shown without its modal loop, with rows for the items.
   Tfrm_NewsView& Open(std::initializer_list<TNewsItem*> items) {
-    form_ = std::make_unique<Tfrm_NewsView>(nullptr, *news_, host_);
+    form_ = MakeModuleForm<Tfrm_NewsView>(*news_, host_);
     for (TNewsItem* item : items) form_->List().AddRow(*item, NewsDateCaption(item->OptDate), item->Title);
     form_->Show();
     return *form_;
@@ -43,7 +43,7 @@ class NewsWindow : public testing::Test {
   TNewsItem a_{"Ka", "交割公告", "20260105083000"};
   TNewsItem b_{"Kb", "休市通知", "20260106120000"};
   TNewsItem c_{"Kc", "新的公告", "20260107090000"};
-  std::unique_ptr<Tfrm_NewsView> form_;
+  ModuleFormPtr<Tfrm_NewsView> form_;
 };
 
 TEST_F(NewsWindow, ANewItemIsAppendedUnselectedAndAKnownOneOnlyChangesItsTitle) {
