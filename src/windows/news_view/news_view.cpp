@@ -111,6 +111,14 @@ void TNewsListView::FitTitleColumn() {
   ListView_SetColumnWidth(Handle(), 1, LVSCW_AUTOSIZE_USEHEADER);
 }
 
+void TNewsListView::SetColumnCaption(int index, const std::string& caption) {
+  std::wstring text = Wide(caption);
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT;
+  column.pszText = text.data();
+  SendMessageW(Handle(), LVM_SETCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
+}
+
 int TNewsListView::ColumnWidth(int column) {
   return ListView_GetColumnWidth(Handle(), column);
 }
@@ -260,17 +268,25 @@ void TNewsSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y
 
 Tfrm_NewsView::Tfrm_NewsView(TComponent* owner, TSystem_News& news, IModuleHost& host)
     : Tfrm_ModuleFormBase(owner), news_(news), host_(host) {
+  static const bool localized_list = [] {
+    RegisterLocalizedClass(TNewsListView::StaticClass().Name, LocalizeListColumns);
+    return true;
+  }();
+  (void)localized_list;
   BeginLoading();
+  SetName("frm_NewsView");
   SetText("公告");
   pl_Title->SetCaption("   公告");
   SetPosition(TPosition::poScreenCenter);
   SetClientSize(kWidth, kHeight);
 
   auto* status = new TNewsPane(this, true);
+  status->SetName("UiPanel1");
   status->SetParent(pl_Container);
   status->SetAlign(TAlign::alBottom);
   status->SetHeight(kStatusHeight);
   chkAuto_ = new TCheckBox(this);
+  chkAuto_->SetName("chkAuto");
   chkAuto_->SetParent(status);
   chkAuto_->SetBounds(8, 5, 420, 17);
   TFont font;
@@ -282,13 +298,16 @@ Tfrm_NewsView::Tfrm_NewsView(TComponent* owner, TSystem_News& news, IModuleHost&
   chkAuto_->OnClick = [this](TComponent&) { AutoPopNews = chkAuto_->Checked(); };
 
   UiSplitter1_ = new TNewsSplitter(this);
+  UiSplitter1_->SetName("UiSplitter1");
   UiSplitter1_->SetParent(pl_Container);
   UiSplitter1_->SetAlign(TAlign::alClient);
   lv_NewsList_ = new TNewsListView(this);
+  lv_NewsList_->SetName("lv_NewsList");
   lv_NewsList_->SetParent(&UiSplitter1_->FirstPane());
   lv_NewsList_->SetAlign(TAlign::alClient);
   lv_NewsList_->OnSelectItem = [this](int row, bool selected) { SelectItem(row, selected); };
   Web_ = new TWebView(this);
+  Web_->SetName("Web");
   Web_->SetParent(&UiSplitter1_->SecondPane());
   Web_->SetAlign(TAlign::alClient);
   EndLoading();

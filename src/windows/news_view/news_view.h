@@ -11,14 +11,16 @@
 #include "core/host_interfaces.h"
 #include "toolkit/check_box.h"
 #include "windows/agreement/web_view.h"
+#include "windows/form_base/localize.h"
 #include "windows/form_base/module_form_base.h"
 
 struct _IMAGELIST;
 
 namespace quorvel {
 
-// The system's list view in report mode, one row per announcement, each row carrying its item.
-class TNewsListView : public TWinControl {
+// The system's list view in report mode, one row per announcement, each row carrying its item. The language file
+// names its column captions as for the toolkit's list view.
+class TNewsListView : public TWinControl, public ILocalizedColumns {
   QUORVEL_CLASS(TNewsListView, TWinControl)
 
  public:
@@ -39,6 +41,8 @@ class TNewsListView : public TWinControl {
   // Selects the row and shows it; -1 clears the selection.
   void Select(int row);
   int ColumnWidth(int column);
+  int ColumnCount() const override { return 2; }
+  void SetColumnCaption(int index, const std::string& caption) override;
 
   // For every change of a row's selection, as the row is selected and as it is deselected.
   std::function<void(int row, bool selected)> OnSelectItem;

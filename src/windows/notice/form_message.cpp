@@ -145,7 +145,8 @@ void TfrmMessage::BuildComponents() {
 
   ImgInfo_ = new TImage(this);
   ImgInfo_->SetParent(this);
-  ImgInfo_->SetBounds(0, 25, 108, 91);
+  // Inside the frame line.
+  ImgInfo_->SetBounds(1, 25, 108, 91);
   ImgInfo_->SetStretch(true);
   LoadPicture(*ImgInfo_, pictures::kNoticePicture);
 
@@ -174,7 +175,7 @@ void TfrmMessage::BuildComponents() {
 
   pnlTitle_ = new TNoticeText(this);
   pnlTitle_->SetParent(this);
-  pnlTitle_->SetBounds(220, 19, 110, 16);
+  pnlTitle_->SetBounds(220, 19, 106, 16);
   ApplyFont(*pnlTitle_, "MS Sans Serif", 11, 0, clGray);
   pnlTitle_->RightAligned = true;
   pnlTitle_->OnMouseDown = drag;
