@@ -38,7 +38,8 @@ class TNoticeText : public TGraphicControl {
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
     TRect rect{0, 0, Width(), Height()};
     if (Markup) {
-      DrawMarkupText(canvas, Text(), rect, 2);
+      // Lines of a text that came with line breaks stay lines.
+      DrawMarkupText(canvas, ReplaceAll(ReplaceAll(Text(), "\r\n", "<BR>"), "\n", "<BR>"), rect, 2);
     } else {
       const UINT format = RightAligned ? DT_RIGHT | DT_SINGLELINE | DT_VCENTER : DT_LEFT | DT_WORDBREAK;
       canvas.DrawText(Text(), rect, format | DT_NOPREFIX);
@@ -166,7 +167,9 @@ void TfrmMessage::BuildComponents() {
 
   lblMore_ = new TNoticeText(this);
   lblMore_->SetParent(this);
-  lblMore_->SetBounds(262, 179, 52, 16);
+  // Wide enough for the link in any of the fonts that stand in for the designed one; its right edge stays.
+  lblMore_->SetBounds(234, 178, 80, 18);
+  lblMore_->RightAligned = true;
   ApplyFont(*lblMore_, "宋体", 16, fsBold | fsUnderline, clBlue);
   lblMore_->SetCursor(crHandPoint);
   lblMore_->SetText("详细>>");
