@@ -45,6 +45,19 @@ std::string OwnFirmMarks(const TJJWareRecord& ware, std::string_view own_firm_id
   return marks;
 }
 
+// Appends a value and its "|". A separator inside it, or half a character at its end that would take the "|" for its
+// second byte, would move every later field, so each of these becomes a blank. Only the ware table and a record cut
+// off in the middle of a character can bring them.
+void AppendField(std::string& out, std::string_view value) {
+  const size_t start = out.size();
+  out.append(value);
+  for (size_t i = start; i < out.size(); i += CharLength(out, i)) {
+    const bool half = i + 1 == out.size() && static_cast<unsigned char>(out[i]) >= 0x81;
+    if (out[i] == '|' || out[i] == kRecordEnd || half) out[i] = ' ';
+  }
+  out.push_back('|');
+}
+
 std::string TrimmedField(std::string_view record, int index) {
   return Trim(GetRecordField(record, index));
 }
@@ -126,7 +139,7 @@ class TAuctionBook::Composer {
         ware.FIRMID,
     };
     out.append("||");
-    for (const std::string_view value : values) out.append(value).push_back('|');
+    for (const std::string_view value : values) AppendField(out, value);
     out.push_back(kRecordEnd);
   }
 
@@ -245,7 +258,7 @@ namespace {
 
 std::string ListRecord(std::initializer_list<std::string_view> values) {
   std::string record = "|";
-  for (const std::string_view value : values) record.append(value).push_back('|');
+  for (const std::string_view value : values) AppendField(record, value);
   record.push_back(kRecordEnd);
   return record;
 }
