@@ -1,0 +1,90 @@
+"""The news window of the real module in the stand-in host, against the practice news server: it pops up by itself
+for an unread announcement, takes in a new one while it is open, and what the trader read stays read after a
+restart, so that it pops up no more."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_host import DIST, ROOT, Host  # noqa: E402
+from test_notice import screenshot, wait_until, windows, xdotool  # noqa: E402
+
+sys.path.insert(0, str(ROOT / "demo"))
+import file_server  # noqa: E402
+import market_server  # noqa: E402
+import news_server  # noqa: E402
+import trade_server  # noqa: E402
+
+NEWS = "公告"
+FIRST = {"KEYID": "K001", "TITLE": "关于元旦后开市安排的公告", "OPTDATE": "20260105083000"}
+SECOND = {"KEYID": "K002", "TITLE": "交割仓库变更通知", "OPTDATE": "20260106120000"}
+
+
+class News(unittest.TestCase):
+    def start_servers(self, news):
+        # The ware files' configuration table names the news server, over what "Config.ini" says.
+        root = "http://127.0.0.1:%d/" % news.port
+        servers = {}
+        for name, server in (("Trade", trade_server.TradeServer()), ("Market", market_server.MarketServer()),
+                             ("Files", file_server.FileServer(news_root=root))):
+            if name == "Market":
+                server.interval = None
+            server.start()
+            self.addCleanup(server.stop)
+            servers[name] = server
+        return servers
+
+    def run_host(self, host, servers):
+        host.write_settings({"Trade": {"Port": servers["Trade"].port}, "Market": {"Port": servers["Market"].port},
+                             "Report": {"Port": servers["Files"].port},
+                             "WareParam": {"Port": servers["Files"].port}})
+        host.start("--unattended", "--user", "8888000001", "--password", "888888")
+        host.wait_for("code E001")
+
+    def test_pops_up_once_takes_in_a_new_item_and_remembers_what_was_read(self):
+        news = news_server.NewsServer(items=[FIRST])
+        news.start()
+        self.addCleanup(news.stop)
+        servers = self.start_servers(news)
+        host = Host(self, module=DIST / "QuorvelSystem.dll")
+        (host.directory / "Config.ini").write_text(
+            "[NEWS]\r\nRootNode=http://127.0.0.1:%d/\r\nDelayTimer=50\r\nInterval=1\r\n" % news.port, encoding="gbk")
+        self.run_host(host, servers)
+
+        window = wait_until(lambda: windows(NEWS), "the news window")[0]
+        # A second announcement while it is open: the window takes it in, and no second window comes.
+        with news._lock:
+            news.items = [FIRST, SECOND]
+        seen = news.request_count()
+        wait_until(lambda: news.request_count() >= seen + 3, "three more polls")
+        time.sleep(0.5)  # only for the picture
+        screenshot("news.png")
+        self.assertEqual(windows(NEWS), [window])
+        xdotool("windowfocus", "--sync", window)
+        xdotool("key", "--window", window, "Escape")
+        wait_until(lambda: not windows(NEWS), "the news window to close")
+        # The second is still unread: the window comes again for it, and showing it reads it.
+        window = wait_until(lambda: windows(NEWS), "the news window for the unread one")[0]
+        xdotool("windowfocus", "--sync", window)
+        xdotool("key", "--window", window, "Escape")
+        wait_until(lambda: not windows(NEWS), "the news window to close again")
+        read = host.directory / "Data" / "News.dat"
+        wait_until(lambda: read.exists() and read.read_text(encoding="gbk").split() == ["K001", "K002"],
+                   "both keys read")
+        host.close_window()
+        host.finish()
+
+        # Started again over the same files: everything is read, so nothing pops up.
+        host.trace_path.unlink()
+        self.run_host(host, servers)
+        seen = news.request_count()
+        wait_until(lambda: news.request_count() >= seen + 3, "three polls after the restart")
+        self.assertEqual(windows(NEWS), [])
+        host.close_window()
+        host.finish()
+
+
+if __name__ == "__main__":
+    unittest.main()
