@@ -84,8 +84,8 @@ void TPageControl::SetActivePageIndex(int index) {
   TTabSheet* old = ActivePage();
   active_ = index;
   TTabSheet* page = Pages(index);
+  // Only the current page is visible, so the pages keep their order among the controls, which is the tabs' order.
   page->SetVisible(true);
-  page->BringToFront();
   if (old && old != page) old->SetVisible(false);
   Invalidate();
 }

@@ -243,6 +243,38 @@ def notice_picture():
     return canvas
 
 
+def speed_banner():
+    """The speed-test window's banner, 525 x 46: white fading into pale blue, a signal of rising bars at the right and
+    a groove line below."""
+    canvas = Canvas(525, 46, WHITE)
+    for x in range(525):
+        canvas.fill(x, 0, x + 1, 44, blend(WHITE, NOTICE_PALE, max(0, x - 200) / 324))
+    for i, height in enumerate((8, 14, 20, 26)):
+        left = 440 + i * 14
+        canvas.fill(left, 38 - height, left + 9, 38, blend(BLUE, GREEN, i / 3))
+    canvas.fill(0, 44, 525, 45, FRAME)
+    canvas.fill(0, 45, 525, 46, WHITE)
+    return canvas
+
+
+def bullet():
+    """The 7 x 7 bullet in front of a page's heading: a blue square with a lighter spot."""
+    canvas = Canvas(7, 7, KEY)
+    canvas.fill(0, 0, 7, 7, BLUE)
+    canvas.fill(1, 1, 3, 3, blend(BLUE, WHITE, 0.5))
+    return canvas
+
+
+def firm_row():
+    """The 20 x 20 picture in front of each row of the firm information: a blue diamond on white."""
+    canvas = Canvas(20, 20, WHITE)
+    for y in range(5, 16):
+        half = 5 - abs(y - 10)
+        canvas.fill(10 - half, y, 10 + half + 1, y + 1, BLUE if half < 5 else BLUE_DARK)
+    canvas.dot(10, 10, WHITE)
+    return canvas
+
+
 def bmp_bytes(canvas):
     stride = (canvas.width * 3 + 3) // 4 * 4
     rows = b""
@@ -295,6 +327,9 @@ def main():
         resources.append((f"BUTTON_{kind.upper()}", "BITMAP", f"button_{kind}.bmp"))
     for name, canvas in (("notice_title", notice_title()), ("notice_banner", notice_banner()),
                          ("notice_close", notice_close()), ("notice_picture", notice_picture())):
+        (HERE / f"{name}.bmp").write_bytes(bmp_bytes(canvas))
+        resources.append((name.upper(), "BITMAP", f"{name}.bmp"))
+    for name, canvas in (("speed_banner", speed_banner()), ("bullet", bullet()), ("firm_row", firm_row())):
         (HERE / f"{name}.bmp").write_bytes(bmp_bytes(canvas))
         resources.append((name.upper(), "BITMAP", f"{name}.bmp"))
     (HERE / "application.ico").write_bytes(ico_bytes([icon_picture(32), icon_picture(16)]))

@@ -30,6 +30,12 @@ inline constexpr const wchar_t* kNoticeBanner = L"NOTICE_BANNER";
 inline constexpr const wchar_t* kNoticeClose = L"NOTICE_CLOSE";
 inline constexpr const wchar_t* kNoticePicture = L"NOTICE_PICTURE";
 
+// The speed-test window's banner (525 x 46), the bullet of a page's heading (7 x 7, magenta left out) and the
+// picture of a firm-information row (20 x 20).
+inline constexpr const wchar_t* kSpeedBanner = L"SPEED_BANNER";
+inline constexpr const wchar_t* kBullet = L"BULLET";
+inline constexpr const wchar_t* kFirmRow = L"FIRM_ROW";
+
 // An icon resource with a 32 x 32 and a 16 x 16 image.
 inline constexpr const wchar_t* kApplicationIcon = L"APPLICATION";
 

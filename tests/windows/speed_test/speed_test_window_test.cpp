@@ -1,0 +1,215 @@
+#include "windows/speed_test/speed_test_window.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include "base/files.h"
+#include "base/ini_file.h"
+#include "platform/this_module.h"
+#include "support/desktop.h"
+#include "support/fake_host.h"
+#include "support/loopback.h"
+
+namespace quorvel {
+namespace {
+
+std::filesystem::path ProxyFile() {
+  return GetModuleFilePath().parent_path() / "Proxy.ini";
+}
+
+struct SpeedTestFixture : ::testing::Test {
+  FakeHost host;
+  TServerList market;
+  ScriptedPeer live{[](uintptr_t connection) { ScriptedPeer::ReadToEnd(connection); }};
+
+  void SetUp() override {
+    std::filesystem::remove(ProxyFile());
+    // Ten servers: more than the grid shows at once. Even ones answer; odd ones refuse.
+    for (int i = 0; i < 10; ++i) {
+      const uint16_t port = i % 2 == 0 ? live.Port() : FreeLoopbackPort();
+      if (i == 2) {
+        market.push_back({"地址", "", "tcp://127.0.0.1:" + std::to_string(port) + "/x", 0});
+      } else {
+        market.push_back({"服务器" + std::to_string(i), "127.0.0.1", "", port});
+      }
+    }
+    InitDataInfoPointer(host.Data["Market"], &market);
+  }
+  void TearDown() override { std::filesystem::remove(ProxyFile()); }
+
+  ModuleFormPtr<TfrmTestSpeed> Open() {
+    auto form = MakeModuleForm<TfrmTestSpeed>(host);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    Settle();
+    return form;
+  }
+};
+
+TEST_F(SpeedTestFixture, EveryServerOfThePageIsTestedAndKeepsItsRow) {
+  auto form = Open();
+  TStringGrid& grid = *form->Grids[0];
+  ASSERT_EQ(grid.RowCount(), 11);
+  EXPECT_EQ(grid.Cell(1, 10), "[服务器9]***.***.***.***");
+  EXPECT_EQ(form->Grids[1]->RowCount(), 9) << "a page without servers keeps its empty rows";
+  EXPECT_EQ(grid.Cell(1, 1), "[服务器0]***.***.***.***");
+
+  ClickAt(ScreenPoint(*form->bt_OK, 30, 12));
+  ASSERT_TRUE(WaitFor([&] { return !form->bt_OK->Enabled(); }));
+  ASSERT_TRUE(WaitFor([&] { return form->bt_OK->Enabled(); }, 20000));
+  EXPECT_FALSE(form->Timer->Enabled());
+  for (int row = 1; row <= 10; ++row) {
+    const bool answers = (row - 1) % 2 == 0;
+    EXPECT_EQ(grid.Cell(4, row), answers ? "连接成功" : "检测超时") << row;
+    EXPECT_EQ(grid.Cell(2, row), "1") << row;
+    EXPECT_NE(grid.Cell(3, row), "---") << row;
+    EXPECT_EQ(grid.Cell(3, row).find("<"), std::string::npos) << grid.Cell(3, row);
+  }
+  EXPECT_GE(live.Connections(), 5);
+
+  // The proxy page has nothing to test.
+  form->PageControl->SetActivePageIndex(5);
+  form->PageControlChange();
+  EXPECT_FALSE(form->bt_OK->Enabled());
+}
+
+TEST_F(SpeedTestFixture, TheProxyPageIsStoredOnClosingAndShownAgainWithoutThePasswordInTheClear) {
+  {
+    auto form = Open();
+    EXPECT_FALSE(form->GroupBox->Enabled());
+    EXPECT_TRUE(form->RadSock[2]->Checked());
+    form->ChkProxy->SetChecked(true);
+    EXPECT_TRUE(form->GroupBox->Enabled());
+    EXPECT_FALSE(form->txtUser->Enabled());
+    form->ChkID->SetChecked(true);
+    EXPECT_TRUE(form->txtUser->Enabled());
+    form->RadSock[3]->SetChecked(true);
+    form->txtServerPort->SetValue(3128);
+    form->txtUser->SetText("trader");
+    form->txtPass->SetText("pass-secret");
+    // The address as typed, while the focus is still in it.
+    form->PageControl->SetActivePageIndex(5);
+    Settle();
+    form->txtServerIP->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return GetParent(GetFocus()) == form->txtServerIP->Handle(); }));
+    for (const char* part : {"10", "1", "2", "3"}) {
+      for (const char* c = part; *c; ++c) PressKey(static_cast<WORD>(*c));
+      PressKey(VK_OEM_PERIOD);
+    }
+    Settle();
+  }
+  const std::string stored = ReadWholeFile(ProxyFile());
+  EXPECT_EQ(stored.find("pass-secret"), std::string::npos) << stored;
+  const IniFile file(ProxyFile());
+  EXPECT_EQ(file.ReadString("SocksParam", "SocksHost"), "10.1.2.3");
+  EXPECT_EQ(file.ReadInteger("SocksParam", "SocksType", -1), 3);
+
+  auto form = Open();
+  EXPECT_TRUE(form->ChkProxy->Checked());
+  EXPECT_TRUE(form->RadSock[3]->Checked());
+  EXPECT_FALSE(form->RadSock[2]->Checked());
+  EXPECT_EQ(form->txtServerIP->AddressText(), "10.1.2.3");
+  EXPECT_EQ(form->txtServerPort->Value(), 3128);
+  EXPECT_TRUE(form->ChkID->Checked());
+  EXPECT_EQ(form->txtUser->Text(), "trader");
+  EXPECT_EQ(form->txtPass->Text(), "pass-secret");
+}
+
+TEST_F(SpeedTestFixture, ClosingInTheMiddleOfATestThroughASilentProxyStopsIt) {
+  ScriptedPeer silent([](uintptr_t connection) { ScriptedPeer::ReadToEnd(connection); });
+  WriteFileAtomically(ProxyFile(), "[SocksParam]\r\nUseSocks=1\r\nSocksType=2\r\nSocksHost=127.0.0.1\r\nSocksPort=" +
+                                       std::to_string(silent.Port()) + "\r\n");
+  auto form = Open();
+  form->bt_OKClick();
+  ASSERT_TRUE(WaitFor([&] { return silent.Connections() == 10; }));
+  // The timer brings the states in as the checks report them.
+  ASSERT_TRUE(
+      WaitFor([&] { return form->Grids[0]->Cell(4, 10) == "检测中" && form->Grids[0]->Cell(4, 1) == "检测中"; }));
+  EXPECT_EQ(form->Grids[0]->Cell(3, 1), "---") << "a check without a result has no time";
+  EXPECT_EQ(form->Grids[0]->Cell(4, 1), "检测中");
+  EXPECT_TRUE(form->Checker()->IsScanning());
+  form.reset();  // waits for the checks, which the checker cuts short
+  EXPECT_EQ(IniFile(ProxyFile()).ReadInteger("SocksParam", "SocksPort", 0), silent.Port());
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
+  ++*reinterpret_cast<int*>(counter);
+  return TRUE;
+}
+
+int ThreadWindows() {
+  int count = 0;
+  EnumThreadWindows(GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+int ProcessThreads() {
+  const UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  THREADENTRY32 entry{sizeof(entry)};
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot.Get(), &entry); more; more = Thread32Next(snapshot.Get(), &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  }
+  return count;
+}
+
+// What the system's own address control keeps of each that was made and destroyed (the platform here keeps its
+// font), so that the window is held to everything else.
+int AddressControlRemains(int count) {
+  TForm form(nullptr);
+  form.SetBounds(10, 10, 200, 100);
+  form.Show();
+  Settle();
+  const int before = CountGdiObjects();
+  for (int i = 0; i < count; ++i) {
+    const UniqueWindow control(CreateWindowExW(0, WC_IPADDRESSW, L"", WS_CHILD | WS_VISIBLE, 5, 5, 150, 22,
+                                               form.Handle(), nullptr, nullptr, nullptr));
+    Settle();
+  }
+  return CountGdiObjects() - before;
+}
+
+TEST_F(SpeedTestFixture, OpeningAndClosingLeavesNoGdiObjectWindowOrThread) {
+  auto round = [&] {
+    auto form = Open();
+    form->bt_OKClick();  // closed in the middle of the test
+    form->PageControl->SetActivePageIndex(5);
+    Settle();
+  };
+  round();
+  const int objects = CountGdiObjects();
+  const int windows = ThreadWindows();
+  const int threads = ProcessThreads();
+  constexpr int kRounds = 8;
+  for (int i = 0; i < kRounds; ++i) round();
+  Settle();
+  const int remains = CountGdiObjects() - objects;
+  EXPECT_EQ(remains, AddressControlRemains(kRounds));
+  EXPECT_EQ(ThreadWindows(), windows);
+  // The practice server's side of each connection ends as it sees the close.
+  EXPECT_TRUE(WaitFor([&] { return ProcessThreads() == threads; })) << ProcessThreads() << " " << threads;
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// For looking at: shows the window after a test until the file that the run names appears (see scripts/desktop).
+TEST_F(SpeedTestFixture, DISABLED_StaysOpenForALook) {
+  auto form = Open();
+  const int page = std::atoi(std::getenv("QUORVEL_LOOK_PAGE") ? std::getenv("QUORVEL_LOOK_PAGE") : "0");
+  form->ChkProxy->SetChecked(true);
+  form->bt_OKClick();
+  WaitFor([&] { return form->bt_OK->Enabled(); }, 20000);
+  form->PageControl->SetActivePageIndex(page);
+  const char* done = std::getenv("QUORVEL_LOOK_DONE");
+  WaitFor([&] { return done && std::filesystem::exists(done); }, 60000);
+}
+
+}  // namespace
+}  // namespace quorvel
