@@ -3,6 +3,7 @@
 #include "base/encoding.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "controls/markup.h"
 #include "host/trace.h"
 #include "platform/this_module.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr size_t kMaxRecords = 300;
 constexpr UINT kFirstWindowCommand = 1000;
+constexpr UINT kFirstActionCommand = 2000;
 constexpr int kTop = 136;
 
 HWND MakeList(HWND parent) {
@@ -48,11 +50,13 @@ void FillList(HWND list, const std::vector<std::wstring>& lines) {
 
 }  // namespace
 
-MainView::MainView(HostWindow& window) : window_(window) {
+MainView::MainView(HostWindow& window, TActionList& actions) : window_(window), actions_(actions) {
   const HWND host = window_.Handle();
   values_ = MakeList(host);
   records_ = MakeList(host);
   const HMENU bar = CreateMenu();
+  actions_menu_ = CreatePopupMenu();
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(actions_menu_), L"模块(&M)");
   windows_menu_ = CreatePopupMenu();
   AppendMenuW(windows_menu_, MF_STRING | MF_GRAYED, 0, L"(模块没有登记窗口)");
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(windows_menu_), L"窗口(&W)");
@@ -61,6 +65,7 @@ MainView::MainView(HostWindow& window) : window_(window) {
   window_.SetMessageHook([this](UINT number, WPARAM wparam, LPARAM lparam, LRESULT& result) {
     return Handle(number, wparam, lparam, result);
   });
+  FillActionsMenu();
   Arrange();
   ShowValues();
   ShowRecords();
@@ -71,6 +76,16 @@ bool MainView::Handle(UINT number, WPARAM wparam, LPARAM, LRESULT& result) {
     Arrange();
     return false;
   }
+  if (number == WM_INITMENUPOPUP && reinterpret_cast<HMENU>(wparam) == actions_menu_) {
+    FillActionsMenu();
+    return false;
+  }
+  if (number == WM_COMMAND && HIWORD(wparam) == 0 && LOWORD(wparam) >= kFirstActionCommand) {
+    const size_t index = LOWORD(wparam) - kFirstActionCommand;
+    if (index < actions_.Actions().size()) actions_.Actions()[index]->Execute();
+    result = 0;
+    return true;
+  }
   if (number == WM_COMMAND && HIWORD(wparam) == 0 && LOWORD(wparam) >= kFirstWindowCommand) {
     const size_t index = LOWORD(wparam) - kFirstWindowCommand;
     if (index < openers_.size()) openers_[index]();
@@ -78,6 +93,18 @@ bool MainView::Handle(UINT number, WPARAM wparam, LPARAM, LRESULT& result) {
     return true;
   }
   return false;
+}
+
+// The menu shows the actions as they stand when it opens: their captions, and whether they are visible and enabled.
+void MainView::FillActionsMenu() {
+  while (GetMenuItemCount(actions_menu_) > 0) DeleteMenu(actions_menu_, 0, MF_BYPOSITION);
+  const std::vector<TAction*>& actions = actions_.Actions();
+  for (size_t i = 0; i < actions.size(); ++i) {
+    if (!actions[i]->Visible()) continue;
+    const UINT flags = MF_STRING | (actions[i]->Enabled() ? 0 : MF_GRAYED);
+    AppendMenuW(actions_menu_, flags, kFirstActionCommand + i, ToWide(StripMarkup(actions[i]->Caption())).c_str());
+  }
+  if (GetMenuItemCount(actions_menu_) == 0) AppendMenuW(actions_menu_, MF_STRING | MF_GRAYED, 0, L"(模块没有操作)");
 }
 
 void MainView::Arrange() {

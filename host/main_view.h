@@ -1,5 +1,6 @@
 // What the host's main window shows once the module runs: the named values and data items that the module published,
-// the auction records that it dispatched on the "Market" channel, and a menu of the windows that it registered.
+// the auction records that it dispatched on the "Market" channel, a menu of the module's actions and one of the windows
+// that it registered.
 #pragma once
 
 #include <deque>
@@ -10,12 +11,14 @@
 
 #include "core/interface_module.h"
 #include "host/host_window.h"
+#include "toolkit/actions.h"
 
 namespace quorvel {
 
 class MainView {
  public:
-  explicit MainView(HostWindow& window);
+  // The actions are those of the host's list, which the module fills.
+  MainView(HostWindow& window, TActionList& actions);
   MainView(const MainView&) = delete;
   MainView& operator=(const MainView&) = delete;
 
@@ -43,10 +46,13 @@ class MainView {
   void Arrange();
   void ShowValues();
   void ShowRecords();
+  void FillActionsMenu();
 
   HostWindow& window_;
   HWND values_ = nullptr;
   HWND records_ = nullptr;
+  TActionList& actions_;
+  HMENU actions_menu_ = nullptr;
   HMENU windows_menu_ = nullptr;
   std::map<std::string, std::string> shown_values_;
   std::deque<std::wstring> record_lines_;

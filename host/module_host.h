@@ -86,7 +86,7 @@ class ModuleHost final : public THostObject<IModuleHost> {
   CredentialStore credentials_;
   HostWindow window_;
   MessageWindow own_window_;
-  MainView view_{window_};
+  MainView view_{window_, *actions_.GetActionList()};
   std::vector<std::unique_ptr<TForm>> opened_forms_;
   TSystemParams system_params_;
   std::vector<TInterfaceModule*> modules_;

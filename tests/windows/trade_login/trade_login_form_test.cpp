@@ -103,6 +103,11 @@ TEST_F(LoginWindow, EscUnderLoginFlagClosesTheWindowWithResultOne) {
   Tfrm_TradeLogin& form = Shown();
   EXPECT_FALSE(form.btnOffline.Visible());
   EXPECT_FALSE(form.btnMode0.Visible());
+  // Alt+F4 is swallowed: the window stays.
+  PressKey(VK_F4, {VK_MENU});
+  Settle();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_FALSE(Context.LoginWindow.ExitRequested());
   PressKey(VK_ESCAPE);
   ASSERT_TRUE(WaitFor([&] { return !form.Visible(); }));
   EXPECT_EQ(form.ModalResult(), kModalOk);
