@@ -12,29 +12,18 @@
 #include "controls/push_button.h"
 #include "platform/timer.h"
 #include "support/desktop.h"
+#include "support/test_form.h"
 #include "toolkit/message_loop.h"
 
 namespace quorvel {
 namespace {
 
-struct Window {
-  TForm form{nullptr};
-  Window() {
-    form.SetBorderStyle(TFormBorderStyle::bsNone);
-    form.SetBounds(40, 40, 320, 200);
-    form.SetColor(0x999999);
-  }
+struct Window : TTestForm {
+  Window() : TTestForm(0x999999, 320, 200) {}
   TW7Button& AddButton(int left, const std::string& caption) {
-    auto& button = Make<TW7Button>(form);
-    button.SetParent(&form);
-    button.SetBounds(left, 20, 80, 25);
+    auto& button = Add<TW7Button>(form, left, 20, 80, 25);
     button.SetCaption(caption);
     return button;
-  }
-  void Show() {
-    form.Show();
-    SetForegroundWindow(form.Handle());
-    Settle();
   }
 };
 

@@ -4,28 +4,15 @@
 #include <string>
 
 #include "support/desktop.h"
-#include "toolkit/form.h"
+#include "support/test_form.h"
 
 namespace quorvel {
 
-struct TInputWindow {
-  TForm form{nullptr};
-  TInputWindow() {
-    form.SetBorderStyle(TFormBorderStyle::bsNone);
-    form.SetBounds(40, 40, 560, 360);
-    form.SetColor(0xF4F4F4);
-  }
-  void Show() {
-    form.Show();
-    SetForegroundWindow(form.Handle());
-    Settle();
-  }
+struct TInputWindow : TTestForm {
+  TInputWindow() : TTestForm(0xF4F4F4, 560, 360) {}
   template <typename Control>
   Control& Place(int left, int top, int width, int height) {
-    auto& control = Make<Control>(form);
-    control.SetParent(&form);
-    control.SetBounds(left, top, width, height);
-    return control;
+    return Add<Control>(form, left, top, width, height);
   }
 };
 
