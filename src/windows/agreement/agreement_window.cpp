@@ -57,20 +57,20 @@ Tfrm_InMarketProtocol::Tfrm_InMarketProtocol(TComponent* owner, IModuleHost& hos
       {&bt_OK, "bt_OK", 546, "同意(&X)", mrOk, 0},
       {&bt_Cancel, "bt_Cancel", 639, "取消 Esc", mrCancel, 1},
   };
-  for (const auto& spec : buttons) {
+  for (const auto& entry : buttons) {
     TW7BitBtn& button = Make<TW7BitBtn>(*this);
-    *spec.button = &button;
-    button.SetName(spec.name);
+    *entry.button = &button;
+    button.SetName(entry.name);
     button.SetParent(UiPanel1);
-    button.SetBounds(spec.left, 7, 80, 25);
+    button.SetBounds(entry.left, 7, 80, 25);
     button.SetAnchors(akTop | akRight);
-    button.SetCaption(spec.caption);
-    button.SetModalResult(spec.result);
+    button.SetCaption(entry.caption);
+    button.SetModalResult(entry.result);
     button.SetFrameColor(0x636363);
     button.SetFrameHotColor(0xFFB417);
     button.SetColor(clWindow);
     button.SetImages(img_Button);
-    button.SetImageIndex(spec.picture);
+    button.SetImageIndex(entry.picture);
     button.SetTabStop(true);
   }
   bt_OK->SetDefault(true);

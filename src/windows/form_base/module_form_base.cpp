@@ -123,17 +123,17 @@ Tfrm_ModuleFormBase::Tfrm_ModuleFormBase(TComponent* owner) : TForm(owner) {
       {&bt_Max2, "bt_Max2", 420, &pictures::kTitleMax, false, false},
       {&bt_Close, "bt_Close", 440, &pictures::kTitleClose, true, false},
   };
-  for (const auto& spec : buttons) {
+  for (const auto& entry : buttons) {
     TBmpButton& button = Make<TBmpButton>(*this);
-    *spec.button = &button;
-    button.SetName(spec.name);
+    *entry.button = &button;
+    button.SetName(entry.name);
     button.SetParent(pl_Title);
-    button.SetBounds(spec.left, 1, 18, 18);
+    button.SetBounds(entry.left, 1, 18, 18);
     button.SetAnchors(akTop | akRight);
-    button.SetVisible(spec.visible);
-    button.SetShowFocus(spec.focus_rect);
+    button.SetVisible(entry.visible);
+    button.SetShowFocus(entry.focus_rect);
     button.SetTabStop(false);
-    LoadButtonPictures(button, *spec.states);
+    LoadButtonPictures(button, *entry.states);
   }
   bt_Min->OnClick = [this](TComponent&) { Hide(); };
   bt_Max->OnClick = [this](TComponent&) { bt_MaxClick(); };
