@@ -23,6 +23,7 @@
 #include "platform/this_module.h"
 #include "toolkit/application.h"
 #include "toolkit/screen.h"
+#include "windows/firm_info/firm_info_window.h"
 #include "windows/news_view/news_view.h"
 #include "windows/notice/popup_notices.h"
 
@@ -119,6 +120,7 @@ void StartModule(IModuleHost& host) {
   host.RegisterModule(m.MarketJJ);
   host.RegisterModule(m.FtpReport);
   host.RegisterModule(m.SystemNews);
+  host.RegisterFormClass(std::string(kFirmInfoFormName), FirmInfoFormClass(host));
 
   // "Trade": its subscriptions come before the attachments.
   ITCPService& trade = *context.TradeChannel;
