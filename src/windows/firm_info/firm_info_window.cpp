@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "controls/panel.h"
 #include "formats/trade_bodies.h"
+#include "windows/button_panel.h"
 #include "windows/firm_info/firm_info_logic.h"
 #include "windows/pictures/pictures.h"
 
@@ -17,29 +18,10 @@ TfrmFrimInfo::TfrmFrimInfo(TComponent* owner, IModuleHost& host) : Tfrm_ModuleFo
   pl_Title->SetCaption("   交易商信息");
   TWinControl& client = *pl_Container;
 
-  auto& bottom = Make<TW7Panel>(*this);
-  bottom.SetName("UiPanel1");
-  bottom.SetParent(&client);
-  bottom.SetBounds(0, 0, 557, 37);
-  bottom.SetAlign(TAlign::alBottom);
-  bottom.SetFlated(true);
-  bottom.SetBorderSides(sdTop);
-  bottom.SetBorderColor(0xC8C8C8);
-  bottom.SetBevelOuter(TBevelCut::bvNone);
-  bottom.SetColor(clWhite);
-  bottom.SetCaption("");
-  auto button = [&](const char* name, const char* caption, int left) {
-    auto& made = Make<TW7BitBtn>(*this);
-    made.SetName(name);
-    made.SetParent(&bottom);
-    made.SetBounds(left, 7, 70, 25);
-    made.SetAnchors(akTop | akRight);
-    made.SetCaption(caption);
-    return &made;
-  };
-  btnUpdate = button("btnUpdate", "刷新", 359);
+  TW7Panel& bottom = MakeButtonPanel(*this, client, 557);
+  btnUpdate = &MakeStripButton(*this, bottom, "btnUpdate", "刷新", 359, 7, 70);
+  bt_Cancel = &MakeStripButton(*this, bottom, "bt_Cancel", "返回", 447, 7, 70);
   btnUpdate->OnClick = [this](TComponent&) { btnUpdateClick(); };
-  bt_Cancel = button("bt_Cancel", "返回", 447);
   bt_Cancel->SetCancel(true);
   bt_Cancel->SetModalResult(mrCancel);
 

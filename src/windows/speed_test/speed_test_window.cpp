@@ -4,6 +4,7 @@
 #include "controls/panel.h"
 #include "platform/proxy_settings.h"
 #include "toolkit/image.h"
+#include "windows/button_panel.h"
 #include "windows/pictures/pictures.h"
 
 namespace quorvel {
@@ -99,23 +100,12 @@ void TfrmTestSpeed::BuildTop(TWinControl& parent) {
 }
 
 void TfrmTestSpeed::BuildButtons(TWinControl& parent) {
-  auto& bottom = Place<TW7Panel>(*this, parent, "UiPanel1", 0, 0, 525, 37);
-  bottom.SetAlign(TAlign::alBottom);
-  bottom.SetFlated(true);
-  bottom.SetBorderSides(sdTop);
-  bottom.SetBorderColor(0xC8C8C8);
-  bottom.SetBevelOuter(TBevelCut::bvNone);
-  bottom.SetColor(clWhite);
-  bottom.SetCaption("");
-  bt_OK = &Place<TW7BitBtn>(*this, bottom, "bt_OK", 525 - 2 * 86 - 6, 6, 76, 25);
-  bt_OK->SetCaption("测速(&X)");
+  TW7Panel& bottom = MakeButtonPanel(*this, parent, 525);
+  bt_OK = &MakeStripButton(*this, bottom, "bt_OK", "测速(&X)", 525 - 2 * 86 - 6, 6, 76);
+  bt_Cancel = &MakeStripButton(*this, bottom, "bt_Cancel", "返回Esc", 525 - 86 - 6, 6, 76);
   bt_OK->OnClick = [this](TComponent&) { bt_OKClick(); };
-  bt_Cancel = &Place<TW7BitBtn>(*this, bottom, "bt_Cancel", 525 - 86 - 6, 6, 76, 25);
-  bt_Cancel->SetCaption("返回Esc");
   bt_Cancel->SetCancel(true);
   bt_Cancel->SetModalResult(mrCancel);
-  bt_OK->SetAnchors(akTop | akRight);
-  bt_Cancel->SetAnchors(akTop | akRight);
 }
 
 void TfrmTestSpeed::BuildServerPage(int index) {
