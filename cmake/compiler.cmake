@@ -3,8 +3,15 @@ set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
-# Sources are UTF-8, and their narrow literals become the GBK bytes that the wire and the files hold.
-set(flags -Wall -Wextra -Werror -Wno-missing-field-initializers -fexec-charset=GB18030)
+option(QUORVEL_FUZZ "Builds the portable layers with coverage for libFuzzer, and only the fuzz targets" OFF)
+
+set(flags -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# Sources are UTF-8, and their narrow literals become the GBK bytes that the wire and the files hold. Clang knows no
+# other execution character set than UTF-8, so in the fuzz build the literals stay UTF-8: that changes texts, not how
+# bytes are parsed.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND flags -fexec-charset=GB18030)
+endif()
 
 if(WIN32)
   enable_language(RC)
@@ -15,6 +22,10 @@ else()
   set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
   list(APPEND flags -O1 -g1 -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS ${sanitizers})
   add_link_options(${sanitizers})
+  if(QUORVEL_FUZZ)
+    # The fuzz targets link libFuzzer itself, with -fsanitize=fuzzer.
+    list(APPEND flags -fsanitize=fuzzer-no-link)
+  endif()
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${flags}>")
 

@@ -7,6 +7,7 @@ It needs a display and Wine, as scripts/desktop gives them; scripts/run and the 
 import os
 import pathlib
 import shutil
+import signal
 import subprocess
 import time
 
@@ -20,8 +21,9 @@ class HostSession:
         if self.trace_path.exists():
             self.trace_path.unlink()
         command = ["wine", str(self.directory / "QuorvelHost.exe"), "--trace", str(self.trace_path), *arguments]
+        # A group of its own, so that stopping it also ends what Wine started for it.
         self.process = subprocess.Popen(command, cwd=self.directory, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
         self.read = 0
 
     # The trace.
@@ -107,10 +109,19 @@ class HostSession:
         return self.process.returncode, output.decode("utf-8", "replace")
 
     def stop(self):
-        """Ends the host that this session started."""
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.communicate()
+        """Ends the host that this session started, with the processes that Wine started for it."""
+        if self.process.returncode is not None:
+            return
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.communicate()
+        # Wine may run the program in a process of its own that outlives the one started here. On a desktop of its
+        # own (scripts/desktop), every program of the prefix is this session's, so they all go.
+        if os.environ.get("QUORVEL_DESKTOP"):
+            subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
+            subprocess.run(["wineserver", "-w"], stderr=subprocess.DEVNULL)
 
 
 def make_host_directory(target, sample, dist, ports, **overrides):

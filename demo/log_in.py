@@ -14,7 +14,7 @@ from host_session import HostSession  # noqa: E402
 
 LOGIN_WINDOW = "登录"
 MAIN_WINDOW = "Quorvel 主程序.*"
-LOGIN_DONE = "code e001"
+LOGIN_DONE = "code E001"
 STEP_KINDS = ("wait", "message", "error", "notice", "log", "code")
 
 

@@ -1,6 +1,6 @@
 #include "host/message_pump.h"
 
-#include "platform/win32.h"
+#include "platform/message_pump.h"
 
 namespace quorvel {
 
@@ -12,12 +12,7 @@ bool PumpUntil(const std::function<bool()>& done, uint32_t timeout_ms) {
     if (now >= deadline) return false;
     MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) {
-      if (message.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(message.wParam));
-        return false;
-      }
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
+      if (!DispatchThreadMessage(message)) return false;
       if (done()) return true;
     }
   }

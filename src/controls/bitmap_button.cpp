@@ -318,8 +318,8 @@ void TBmpButton::NotifyGroup() {
   }
 }
 
-TBmpButtonState TBmpButton::TrackedState(int x, int y) const {
-  if (ClientRect().Contains({x, y})) return latch_.Down ? TBmpButtonState::rbsStayDown : TBmpButtonState::rbsDown;
+TBmpButtonState TBmpButton::TrackedState(bool over) const {
+  if (over) return latch_.Down ? TBmpButtonState::rbsStayDown : TBmpButtonState::rbsDown;
   return latch_.Down ? TBmpButtonState::rbsStayDown : TBmpButtonState::rbsUp;
 }
 
@@ -364,14 +364,16 @@ void TBmpButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
     state_ = TBmpButtonState::rbsDown;
     Repaint();
   }
-  tracking_ = true;
+  press_.Start();
 }
 
 void TBmpButton::MouseMove(TShiftState shift, int x, int y) {
   const TAliveGuard alive(*this);
   TCustomControl::MouseMove(shift, x, y);
-  if (!alive || !tracking_) return;
-  const TBmpButtonState state = TrackedState(x, y);
+  if (!alive) return;
+  const std::optional<bool> over = press_.Moved(x, y);
+  if (!over) return;
+  const TBmpButtonState state = TrackedState(*over);
   if (state == state_) return;
   state_ = state;
   Repaint();
@@ -380,11 +382,11 @@ void TBmpButton::MouseMove(TShiftState shift, int x, int y) {
 void TBmpButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   const TAliveGuard alive(*this);
   TCustomControl::MouseUp(button, shift, x, y);
-  if (!alive || !tracking_) return;
-  tracking_ = false;
-  const bool inside = ClientRect().Contains({x, y});
+  if (!alive) return;
+  const std::optional<bool> over = press_.Released(x, y);
+  if (!over) return;
   NotifyGroup();
-  FinishClick(inside);
+  FinishClick(*over);
 }
 
 void TBmpButton::KeyDown(WORD& key, TShiftState shift) {
@@ -398,15 +400,14 @@ void TBmpButton::KeyDown(WORD& key, TShiftState shift) {
       state_ = TBmpButtonState::rbsDown;
       Repaint();
     }
-    tracking_ = true;
+    press_.Start();
   }
 }
 
 void TBmpButton::KeyUp(WORD& key, TShiftState shift) {
   const TAliveGuard alive(*this);
   TCustomControl::KeyUp(key, shift);
-  if (!alive || !tracking_) return;
-  tracking_ = false;
+  if (!alive || !press_.End()) return;
   state_ = TBmpButtonState::rbsUp;
   FinishClick(true);
 }
@@ -570,7 +571,7 @@ void TBmpButton::DrawCaption(TCanvas& canvas, TRect text) {
 void TBmpButton::Paint() {
   if (!Enabled()) {
     state_ = TBmpButtonState::rbsDisabled;
-    tracking_ = false;
+    press_.End();
   } else if (state_ == TBmpButtonState::rbsDisabled) {
     state_ = TBmpButtonState::rbsUp;
   }

@@ -7,6 +7,7 @@
 
 #include "controls/bitmap_button_layout.h"
 #include "controls/button_group.h"
+#include "controls/press_tracking.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/win_control.h"
 
@@ -116,7 +117,7 @@ class TBmpButton : public TCustomControl {
   void AdjustSizeToBitmap();
   void NotifyGroup();
   void FinishClick(bool inside);
-  TBmpButtonState TrackedState(int x, int y) const;
+  TBmpButtonState TrackedState(bool over) const;
   TBitmap* ChosenBitmap(TBitmap& embossed);
   void DrawFace(TCanvas& canvas, TRect& rect);
   void DrawBitmap(TCanvas& canvas, TBitmap& bitmap, const TRect& rect);
@@ -141,7 +142,7 @@ class TBmpButton : public TCustomControl {
   TBmpButtonState state_ = TBmpButtonState::rbsUp;
   bool has_focus_ = false;
   bool mouse_inside_ = false;
-  bool tracking_ = false;
+  TPressTracking press_{*this};
 };
 
 // The embossed look of a bitmap: its black pixels in the shadow colour with a white copy one pixel right and down,

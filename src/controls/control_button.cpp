@@ -92,7 +92,7 @@ void TW7ControlButton::MouseDown(TMouseButton button, TShiftState shift, int x, 
       down_ = true;
       Invalidate();
     }
-    pressed_ = true;
+    press_.Start();
   }
   if (repeat_clicks_) {
     if (!repeat_timer_) repeat_timer_ = std::make_unique<Timer>([this] { RepeatTimerTick(); });
@@ -115,13 +115,11 @@ void TW7ControlButton::MouseUp(TMouseButton button, TShiftState shift, int x, in
   const TAliveGuard alive(*this);
   TGraphicControl::MouseUp(button, shift, x, y);
   if (!alive) return;
-  if (pressed_) {
-    pressed_ = false;
-    const bool inside = x >= 0 && x < ClientWidth() && y >= 0 && y < ClientHeight();
+  if (const std::optional<bool> over = press_.Released(x, y)) {
     down_ = false;
     mouse_inside_ = false;
     Repaint();
-    if (inside) Click();
+    if (*over) Click();
     if (!alive) return;
     UpdateHotState();
     if (!alive) return;

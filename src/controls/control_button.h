@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "controls/press_tracking.h"
 #include "platform/timer.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/control.h"
@@ -70,7 +71,7 @@ class TW7ControlButton : public TGraphicControl {
   uint16_t delay_ = 100;
   bool down_ = false;
   bool mouse_inside_ = false;
-  bool pressed_ = false;
+  TPressTracking press_{*this};
   std::unique_ptr<Timer> repeat_timer_;
 };
 

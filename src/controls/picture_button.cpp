@@ -380,7 +380,7 @@ void TW7PngBtn::PaintWindow(HDC dc) {
 void TW7PngBtn::Paint() {
   if (!Enabled()) {
     state_ = TW7PngBtnState::psDisabled;
-    tracking_ = false;
+    press_.End();
   } else if (state_ == TW7PngBtnState::psDisabled) {
     state_ = latch_.Down && latch_.GroupIndex != 0 ? TW7PngBtnState::psLatched : TW7PngBtnState::psNormal;
   }
@@ -435,15 +435,17 @@ void TW7PngBtn::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
     state_ = TW7PngBtnState::psPressed;
     Invalidate();
   }
-  tracking_ = true;
+  press_.Start();
 }
 
 void TW7PngBtn::MouseMove(TShiftState shift, int x, int y) {
   const TAliveGuard alive(*this);
   TCustomControl::MouseMove(shift, x, y);
-  if (!alive || !tracking_) return;
+  if (!alive) return;
+  const std::optional<bool> over = press_.Moved(x, y);
+  if (!over) return;
   TW7PngBtnState state = latch_.Down ? TW7PngBtnState::psLatched : TW7PngBtnState::psNormal;
-  if (ClientRect().Contains({x, y})) state = latch_.Down ? TW7PngBtnState::psLatched : TW7PngBtnState::psPressed;
+  if (*over) state = latch_.Down ? TW7PngBtnState::psLatched : TW7PngBtnState::psPressed;
   if (state == state_) return;
   state_ = state;
   Invalidate();
@@ -453,9 +455,10 @@ void TW7PngBtn::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   // The click of a release over the button has already run, before this.
   const TAliveGuard alive(*this);
   TCustomControl::MouseUp(button, shift, x, y);
-  if (!alive || !tracking_) return;
-  tracking_ = false;
-  const bool inside = ClientRect().Contains({x, y});
+  if (!alive) return;
+  const std::optional<bool> over = press_.Released(x, y);
+  if (!over) return;
+  const bool inside = *over;
   if (latch_.GroupIndex == 0) {
     state_ = TW7PngBtnState::psNormal;
     mouse_inside_ = false;

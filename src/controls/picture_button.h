@@ -12,6 +12,7 @@
 
 #include "controls/button_group.h"
 #include "controls/picture_button_layout.h"
+#include "controls/press_tracking.h"
 #include "toolkit/win_control.h"
 
 namespace Gdiplus {
@@ -204,7 +205,7 @@ class TW7PngBtn : public TCustomControl {
 
   TW7PngBtnState state_ = TW7PngBtnState::psNormal;
   bool mouse_inside_ = false;
-  bool tracking_ = false;
+  TPressTracking press_{*this};
   bool updating_ = false;
   std::array<TPngImage, 4> images_;
 };

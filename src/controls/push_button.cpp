@@ -2,20 +2,9 @@
 
 #include <cwctype>
 
-#include "base/encoding.h"
 #include "controls/gradient.h"
 
 namespace quorvel {
-
-wchar_t AcceleratorOf(const std::string& caption) {
-  const std::wstring wide = ToWide(caption);
-  for (size_t i = 0; i + 1 < wide.size(); ++i) {
-    if (wide[i] != L'&') continue;
-    if (wide[i + 1] != L'&') return wide[i + 1];
-    ++i;
-  }
-  return 0;
-}
 
 std::span<const TPropertyInfo> TW7Button::Properties() {
   using K = TPropertyInfo::Kind;
@@ -148,22 +137,24 @@ void TW7CustomButton::MouseDown(TMouseButton button, TShiftState shift, int x, i
   if (CanFocus()) SetFocus();
   if (!alive || !Focused()) return;
   SetPressedLook(true);
-  tracking_ = true;
+  press_.Start();
 }
 
 void TW7CustomButton::MouseMove(TShiftState shift, int x, int y) {
   const TAliveGuard alive(*this);
   TCustomControl::MouseMove(shift, x, y);
-  if (alive && tracking_) SetPressedLook(ClientRect().Contains({x, y}));
+  if (!alive) return;
+  if (const std::optional<bool> over = press_.Moved(x, y)) SetPressedLook(*over);
 }
 
 void TW7CustomButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   const TAliveGuard alive(*this);
   TCustomControl::MouseUp(button, shift, x, y);
-  if (!alive || !tracking_) return;
-  tracking_ = false;
+  if (!alive) return;
+  const std::optional<bool> over = press_.Released(x, y);
+  if (!over) return;
   pressed_look_ = false;
-  if (ClientRect().Contains({x, y})) PerformClick();
+  if (*over) PerformClick();
   if (alive) Repaint();
 }
 

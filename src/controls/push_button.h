@@ -4,6 +4,8 @@
 #pragma once
 
 #include "controls/frame_controller.h"
+#include "controls/press_tracking.h"
+#include "toolkit/accelerator.h"
 #include "toolkit/form.h"
 
 namespace quorvel {
@@ -83,7 +85,7 @@ class TW7CustomButton : public TCustomControl {
   bool round_style_ = true;
   bool hot_ = false;
   bool pressed_look_ = false;
-  bool tracking_ = false;
+  TPressTracking press_{*this};
   bool space_down_ = false;
   bool active_default_ = false;
 };
@@ -97,8 +99,5 @@ class TW7Button : public TW7CustomButton {
  protected:
   static std::span<const TPropertyInfo> Properties();
 };
-
-// The character after a single "&" in a caption, or 0.
-wchar_t AcceleratorOf(const std::string& caption);
 
 }  // namespace quorvel

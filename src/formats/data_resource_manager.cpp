@@ -51,7 +51,7 @@ void TDataResourceManager::LoadBlocks(std::string_view bytes) {
     const std::optional<std::string> name = TMemDataSetEx::BlockName(block);
     if (!name) throw Error("数据块不完整");
     TMemDataSetEx* table = FindDataSet(*name);
-    if (!table) table = tables_.emplace_back(*name, std::make_unique<TMemDataSetEx>()).Data.get();
+    if (!table) table = tables_.emplace_back(Table{*name, std::make_unique<TMemDataSetEx>()}).Data.get();
     table->LoadBlock(block);
   }
 }

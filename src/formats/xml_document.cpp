@@ -31,7 +31,7 @@ constexpr std::array<uint8_t, 1024> kChecksumTable = [] {
 
 constexpr int kParseFlags = rapidxml::parse_declaration_node | rapidxml::parse_comment_nodes |
                             rapidxml::parse_doctype_node | rapidxml::parse_pi_nodes |
-                            rapidxml::parse_validate_closing_tags;
+                            rapidxml::parse_validate_closing_tags | rapidxml::parse_no_string_terminators;
 
 enum class Encoding { kUtf8, kGbk };
 
@@ -111,6 +111,10 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
       case '"':
         out += attribute ? "&quot;" : "\"";
         break;
+      case '\0':
+        // Only a character reference can have put it there, and only one can bring it back.
+        out += "&#0;";
+        break;
       default:
         out += c;
     }
@@ -164,7 +168,8 @@ void Print(std::string& out, const Node* node) {
     case rapidxml::node_declaration:
       out += "<?xml";
       AppendAttributes(out, node);
-      out += "?>";
+      // Without a blank after it, a bare "<?xml" would read back as an instruction.
+      out += node->first_attribute() ? "?>" : " ?>";
       break;
     case rapidxml::node_doctype:
       out.append("<!DOCTYPE ").append(ValueOf(node)).append(">");
@@ -173,6 +178,16 @@ void Print(std::string& out, const Node* node) {
       out.append("<?").append(NameOf(node)).append(" ").append(ValueOf(node)).append("?>");
       break;
   }
+}
+
+// The parser takes "<?xml" without a blank after it for an instruction named "xml", which could only be written back
+// as a declaration; the name is reserved, so such a document is broken.
+bool HasReservedInstruction(const Node* node) {
+  for (const Node* child = node->first_node(); child; child = child->next_sibling()) {
+    if (child->type() == rapidxml::node_pi && SameText(NameOf(child), "xml")) return true;
+    if (HasReservedInstruction(child)) return true;
+  }
+  return false;
 }
 
 Node* FindBelow(Node* node, std::string_view utf8_name) {
@@ -239,7 +254,13 @@ void TXmlDocument::LoadFromBytes(std::string_view bytes) {
   if (marked) text.erase(0, kUtf8ByteOrderMark.size());
   const std::optional<Encoding> declared = DeclaredEncoding(text);
   parsed->encoding = marked ? Encoding::kUtf8 : declared.value_or(IsValidUtf8(text) ? Encoding::kUtf8 : Encoding::kGbk);
-  if (parsed->encoding == Encoding::kGbk) text = ToUtf8(text);
+  if (parsed->encoding == Encoding::kGbk) {
+    text = ToUtf8(text);
+  } else if (!IsValidUtf8(text)) {
+    // Bytes that are not UTF-8 in a document that says it is one become replacement characters now, not other
+    // characters the next time the saved document is read.
+    text = WideToUtf8(WideFromUtf8(text));
+  }
 
   CheckDepth(text);
   parsed->buffer.assign(text.begin(), text.end());
@@ -252,6 +273,7 @@ void TXmlDocument::LoadFromBytes(std::string_view bytes) {
   const Node* root = parsed->document.first_node();
   while (root && root->type() != rapidxml::node_element) root = root->next_sibling();
   if (!root) throw Error("XML文件没有根元素");
+  if (HasReservedInstruction(&parsed->document)) throw Error("XML文件格式错误:处理指令不能以xml为名");
 
   parsed_ = std::move(parsed);
   scrambled_ = scrambled;

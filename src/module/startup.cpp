@@ -23,9 +23,13 @@
 #include "platform/this_module.h"
 #include "toolkit/application.h"
 #include "toolkit/screen.h"
+#include "windows/agreement/agreement_window.h"
 #include "windows/firm_info/firm_info_window.h"
 #include "windows/news_view/news_view.h"
 #include "windows/notice/popup_notices.h"
+#include "windows/soft_keyboard/soft_keyboard.h"
+#include "windows/speed_test/speed_test_window.h"
+#include "windows/trade_login/trade_login_form.h"
 
 namespace quorvel {
 namespace {
@@ -70,6 +74,21 @@ std::vector<std::unique_ptr<TModuleInstance>>& Instances() {
 TApplication* own_application = nullptr;
 TScreen* own_screen = nullptr;
 
+// The login window's maker, with the windows that it opens.
+void InstallLoginWindow(TModuleContext& context) {
+  context.LoginWindow.SetMaker([&context] {
+    // The window logs in by itself at most once in the life of the process.
+    static bool auto_login_pending = true;
+    TLoginWindowServices services;
+    services.ShowAgreement = [&context](const std::string& caption) { return ShowAgreement(*context.Host, caption); };
+    services.ShowSoftKeyboard = [&context](TWinControl& field) {
+      ShowSoftKeyboard(field, context.Host->GetSkinColors());
+    };
+    services.ShowSpeedTest = [&context] { ShowSpeedTest(*context.Host); };
+    return std::make_unique<TTradeLoginWindow>(context, auto_login_pending, std::move(services));
+  });
+}
+
 void AttachAll(ITCPService& channel, std::initializer_list<TInterfaceModule*> modules) {
   for (TInterfaceModule* module : modules) channel.AttachModule(*module);
 }
@@ -100,6 +119,7 @@ void StartModule(IModuleHost& host) {
   TModuleInstance& instance = *Instances().emplace_back(std::make_unique<TModuleInstance>());
   TModuleContext& context = instance.Context;
   ConnectToHost(host, context);
+  InstallLoginWindow(context);
   instance.Objects = std::make_unique<TModuleObjects>(context);
   TModuleObjects& m = *instance.Objects;
   m.TradeLogin.SetPopups(&m.Popups);

@@ -1,6 +1,7 @@
 #include "toolkit/application.h"
 
 #include "base/encoding.h"
+#include "platform/message_pump.h"
 #include "platform/this_module.h"
 #include "toolkit/shared_object.h"
 
@@ -53,14 +54,9 @@ void TApplication::SetIcon(HICON icon) {
 }
 
 bool TApplication::Dispatch(MSG& message) {
-  if (message.message == WM_QUIT) {
-    terminated_ = true;
-    PostQuitMessage(static_cast<int>(message.wParam));
-    return false;
-  }
-  TranslateMessage(&message);
-  DispatchMessageW(&message);
-  return true;
+  if (DispatchThreadMessage(message)) return true;
+  terminated_ = true;
+  return false;
 }
 
 bool TApplication::HandleMessage() {
@@ -70,10 +66,7 @@ bool TApplication::HandleMessage() {
 }
 
 void TApplication::ProcessMessages() {
-  MSG message{};
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (!Dispatch(message)) return;
-  }
+  if (!ProcessPendingMessages()) terminated_ = true;
 }
 
 void TApplication::Terminate() {

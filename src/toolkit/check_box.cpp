@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "base/encoding.h"
+#include "toolkit/accelerator.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/themes.h"
 
@@ -15,17 +15,6 @@ namespace {
 
 constexpr int kGlyphSize = 13;
 constexpr int kGap = 4;
-
-// The character after a single "&" of the caption, lower-cased; 0 when there is none.
-wchar_t CheckBoxAccelerator(const std::string& caption) {
-  const std::wstring wide = ToWide(caption);
-  for (size_t i = 0; i + 1 < wide.size(); ++i) {
-    if (wide[i] != L'&') continue;
-    if (wide[i + 1] != L'&') return static_cast<wchar_t>(std::towlower(wide[i + 1]));
-    ++i;  // "&&" is a plain "&"
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -101,7 +90,7 @@ void TCheckBox::KeyPress(wchar_t& key) {
 }
 
 bool TCheckBox::DialogChar(wchar_t key) {
-  if (CheckBoxAccelerator(Caption()) != static_cast<wchar_t>(std::towlower(key)) || !CanFocus()) return false;
+  if (std::towlower(AcceleratorOf(Caption())) != std::towlower(key) || !CanFocus()) return false;
   TAliveGuard alive(*this);
   SetFocus();
   if (alive) Click();

@@ -2,23 +2,9 @@
 
 #include <cwctype>
 
-#include "base/encoding.h"
+#include "toolkit/accelerator.h"
 
 namespace quorvel {
-namespace {
-
-// The character after the first single "&" of the caption, in upper case, or 0.
-wchar_t LabelAccelerator(const std::string& caption) {
-  const std::wstring text = ToWide(caption);
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != L'&') continue;
-    if (text[i + 1] != L'&') return static_cast<wchar_t>(std::towupper(text[i + 1]));
-    ++i;
-  }
-  return 0;
-}
-
-}  // namespace
 
 std::span<const TPropertyInfo> TCustomLabel::Properties() {
   static const TPropertyInfo properties[] = {
@@ -156,7 +142,7 @@ void TCustomLabel::Loaded() {
 
 bool TCustomLabel::DialogChar(wchar_t key) {
   if (!focus_control_ || !show_accel_char_ || !Enabled() || !Showing()) return false;
-  const wchar_t accelerator = LabelAccelerator(Caption());
+  const auto accelerator = static_cast<wchar_t>(std::towupper(AcceleratorOf(Caption())));
   if (!accelerator || accelerator != std::towupper(key) || !focus_control_->CanFocus()) return false;
   focus_control_->SetFocus();
   return true;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/error.h"
+#include "controls/bitmap_button.h"
 #include "controls/bitmap_push_button.h"
 #include "controls/control_button.h"
 #include "controls/gradient.h"
 #include "controls/markup.h"
+#include "controls/picture_button.h"
 #include "controls/push_button.h"
 #include "platform/timer.h"
 #include "support/desktop.h"
@@ -94,6 +98,53 @@ TEST(PushButton, ClicksOnlyWhenReleasedInside) {
   // A double click counts as two presses.
   DoubleClickAt(ScreenPoint(button, 10, 10));
   EXPECT_TRUE(WaitFor([&] { return clicks == 4; }));
+}
+
+// Each kind of push button shows its press only while the pointer is over it, and clicks on a release over it.
+TEST(PushButton, EveryKindTracksItsPressAndClicksOnlyOnAReleaseOverIt) {
+  Window window;
+  auto& flat = window.AddButton(10, "确定");
+  auto& bitmap = Make<TBmpButton>(window.form);
+  auto& picture = Make<TW7PngBtn>(window.form);
+  for (TCustomControl* button : {static_cast<TCustomControl*>(&bitmap), static_cast<TCustomControl*>(&picture)}) {
+    button->SetParent(&window.form);
+  }
+  bitmap.SetButtonSize(TBtnSize::bszNeither);
+  bitmap.SetBounds(100, 20, 80, 25);
+  picture.SetBounds(190, 20, 80, 25);
+  const struct {
+    TCustomControl& button;
+    std::function<bool()> pressed;
+  } buttons[] = {
+      {flat, [&] { return flat.PressedLook(); }},
+      {bitmap, [&] { return bitmap.State() == TBmpButtonState::rbsDown; }},
+      {picture, [&] { return picture.State() == TW7PngBtnState::psPressed; }},
+  };
+  int clicks = 0;
+  for (const auto& b : buttons) b.button.OnClick = [&](TComponent&) { ++clicks; };
+  window.Show();
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.button.ClassName());
+    clicks = 0;
+    MoveMouseTo(ScreenPoint(b.button, 10, 10));
+    MouseButton(true);
+    EXPECT_TRUE(b.pressed());
+    MoveMouseTo(ScreenPoint(window.form, 200, 150));
+    EXPECT_FALSE(b.pressed());
+    MoveMouseTo(ScreenPoint(b.button, 12, 12));
+    EXPECT_TRUE(b.pressed());
+    MoveMouseTo(ScreenPoint(window.form, 200, 150));
+    MouseButton(false);
+    EXPECT_FALSE(b.pressed());
+    EXPECT_EQ(clicks, 0);
+    MoveMouseTo(ScreenPoint(b.button, 10, 10));
+    MouseButton(true);
+    MoveMouseTo(ScreenPoint(window.form, 200, 150));
+    MoveMouseTo(ScreenPoint(b.button, 12, 12));
+    MouseButton(false);
+    EXPECT_FALSE(b.pressed());
+    EXPECT_EQ(clicks, 1);
+  }
 }
 
 TEST(PushButton, EnterEscapeSpaceAndAcceleratorsClickTheRightButton) {

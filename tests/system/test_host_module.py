@@ -9,6 +9,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_host import DIST, ROOT, Host  # noqa: E402
 
 sys.path.insert(0, str(ROOT / "demo"))
+import file_server  # noqa: E402
+import market_server  # noqa: E402
 import trade_server  # noqa: E402
 
 
@@ -16,18 +18,27 @@ class RealModule(unittest.TestCase):
     def test_the_login_sequence_runs_through_the_modules_objects_until_the_host_is_closed(self):
         server = trade_server.TradeServer().start()
         self.addCleanup(server.stop)
+        market = market_server.MarketServer()
+        market.interval = None
+        market.start()
+        self.addCleanup(market.stop)
+        files = file_server.FileServer()
+        files.start()
+        self.addCleanup(files.stop)
         host = Host(self, module=DIST / "QuorvelSystem.dll")
-        host.write_settings({"Trade": {"Port": server.port}})
+        host.write_settings({"Trade": {"Port": server.port}, "Market": {"Port": market.port},
+                             "Report": {"Port": files.port}, "WareParam": {"Port": files.port}})
         host.start("--unattended", "--user", "8888000001", "--password", "888888")
-        # The trade login step has no window to show yet: its error reaches the host, which lives on.
-        host.wait_for("error 交易登录窗口不可用")
+        # The login window logs in by itself with the start parameters, and the sequence runs to its end.
+        host.wait_for("code E001")
         host.close_window()
         code, _ = host.finish()
         self.assertEqual(code, 0)
         trace = host.trace()
         self.assertIn("log 模块接口版本 1.0.20", trace)
-        # Closing sends the log-off code, on which the trade login object asks the channel for its log-off request.
-        self.assertEqual(trace[-2:], ["code E002", "log Trade: 发送类型 4113 的包失败: 未连接到服务器"])
+        # Closing sends the log-off code, on which the trade login object sends its log-off request.
+        self.assertIn("code E002", trace)
+        self.assertTrue(any(kind == trade_server.LOGOUT for kind, _, _ in server.requests))
         self.assertNotIn("888888", host.trace_path.read_text(encoding="utf-8"))
 
 

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "platform/timer.h"
 #include "support/desktop.h"
+#include "toolkit/accelerator.h"
 #include "toolkit/actions.h"
 #include "toolkit/application.h"
 #include "toolkit/bitmap.h"
@@ -279,6 +280,17 @@ TEST(Forms, PixelsOfTheTransparentColourShowWhatLiesBehind) {
   EXPECT_EQ(ScreenPixel(front.form, 110, 110), 0x3366CC);
   front.form.SetTransparentColor(false);
   EXPECT_TRUE(WaitFor([&] { return ScreenPixel(front.form, 10, 10) == clFuchsia; }));
+}
+
+TEST(Keys, TheAcceleratorIsTheCharacterAfterASingleAmpersand) {
+  const struct {
+    const char* caption;
+    wchar_t accelerator;
+  } cases[] = {
+      {"确定(&O)", L'O'}, {"&Login", L'L'}, {"A&&B", 0}, {"A&&&B", L'B'},
+      {"&登录", L'登'},   {"end&", 0},      {"", 0},     {"&a&b", L'a'},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AcceleratorOf(c.caption), c.accelerator) << c.caption;
 }
 
 TEST(Keys, TabMovesTheFocusAndThePreviewingFormSeesKeysFirst) {

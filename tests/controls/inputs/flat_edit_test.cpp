@@ -43,6 +43,31 @@ TEST(BoundLabel, FollowsTheFieldItsTextAndItsVisibility) {
   EXPECT_FALSE(label.Enabled());
 }
 
+// A caption given while the window is built, or one that wraps, still sizes the label and places it again.
+TEST(BoundLabel, SizesItselfAfterLoadingAndAWrappedOneKeepsItsWidth) {
+  TInputWindow window;
+  window.form.BeginLoading();
+  auto& edit = window.Place<TW7Edit>(128, 100, 177, 20);
+  edit.SetCaption("交易账号");
+  window.form.EndLoading();
+  const TBoundLabel& label = *edit.EditLabel();
+  EXPECT_GT(label.Width(), 20);
+  EXPECT_EQ(label.Left(), 128 - 8 - label.Width());
+  const int line = label.Height();
+
+  TBoundLabel& wrapped = *edit.EditLabel();
+  wrapped.SetWordWrap(true);
+  wrapped.SetLabelWidth(30);
+  edit.SetCaption("交易账号 交易账号 交易账号");
+  EXPECT_EQ(wrapped.Width(), 30);
+  EXPECT_GT(wrapped.Height(), line);
+  EXPECT_EQ(wrapped.Left(), 128 - 8 - 30);
+  // Without wrapping the caption keeps to one line, even with a line break in it.
+  wrapped.SetWordWrap(false);
+  edit.SetCaption("交易\n账号");
+  EXPECT_EQ(wrapped.Height(), line);
+}
+
 TEST(FlatEdit, TheColourFollowsTheStateAndACallersColourMovesTheFocusColour) {
   TInputWindow window;
   auto& edit = window.Place<TW7Edit>(100, 20, 150, 22);

@@ -172,5 +172,24 @@ TEST_F(AuctionBook, ExtrasAndFlagsAreKeyedLists) {
   EXPECT_EQ(kAuctionSubscription, "Kind=1\x01PIDList=6600,6601,6602,6603,6604");
 }
 
+TEST_F(AuctionBook, NoValueMovesTheFieldsAfterIt) {
+  // A separator in a table value, and half a character at the end of a value, which would take the next "|" for
+  // its second byte.
+  table_.LoadBlock(DataBlock("TB_JJ_WARE", kColumns,
+                             {{"W1", "F01", "白|银",
+                               "S\x06"
+                               "1",
+                               "100", "5.50", "10", "1", "A\x81", "H1", "2024-01-31", "B1", "L1"}}));
+  const std::string composed = Compose(TAuctionKind::kWare, "W1|1.1");
+  ASSERT_EQ(SplitRecords(composed).size(), 1u);
+  EXPECT_EQ(GetRecordField(composed, 3), "白 银");
+  EXPECT_EQ(GetRecordField(composed, 4), "S 1");
+  EXPECT_EQ(GetRecordField(composed, 16), "A ");
+  EXPECT_EQ(GetRecordField(composed, 34), "F01");
+
+  book_.UpdateExtras("E1\x81");
+  EXPECT_EQ(book_.ExtraListText(), "|E1 |E1 |E1 |E1 |E1 |E1 |E1 |\x06");
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "base/ini_file.h"
+#include "login_fixture.h"
 #include "platform/this_module.h"
 #include "support/fake_host.h"
 #include "support/portable/temp_dir.h"
@@ -10,13 +11,6 @@
 
 namespace quorvel {
 namespace {
-
-class TProcessEndProbe final : public IProcessEnd {
- public:
-  std::vector<uint32_t> Ended;
-  void TerminateApplication() override {}
-  void EndProcess(uint32_t exit_code) override { Ended.push_back(exit_code); }
-};
 
 // The window's controls as plain values, and a record of what the steps did to them.
 class TViewProbe final : public ITradeLoginView {
@@ -94,26 +88,10 @@ class TViewProbe final : public ITradeLoginView {
   void ShowSpeedTest() override { Calls.push_back("speed"); }
 };
 
-struct TLoginFixture : ::testing::Test {
-  TempDir Directory;
-  FakeHost Host;
-  TModuleContext Context;
-  TProcessEndProbe ProcessEnd;
+struct TLoginFixture : ::testing::Test, TLoginContext {
   TViewProbe View;
-  bool AutoLoginPending = true;
   std::vector<std::string> Opened;
   std::optional<TTradeLoginLogic> Logic;
-
-  TLoginFixture() {
-    Host.AppPath = Directory.Path();
-    Host.Version = "1.0.20";
-    Context.Host = &Host;
-    Context.TradeChannel = &Host.Channel("Trade");
-    Context.MarketChannel = &Host.Channel("Market");
-    Context.ProcessEnd = &ProcessEnd;
-    Host.Channel("Trade").Settings.ServerName = "交易服务器";
-    Host.Channel("Market").Settings.ServerName = "行情服务器";
-  }
 
   // The window's creation, with what the layout file would have set in between.
   TTradeLoginLogic& Create(int login_mode = 0) {
@@ -130,12 +108,6 @@ struct TLoginFixture : ::testing::Test {
     View.Texts[TLoginField::UserID] = id;
     View.Texts[TLoginField::Password] = password;
     View.Texts[TLoginField::CheckCode] = code;
-  }
-
-  int Connects(const std::string& channel) const {
-    int count = 0;
-    for (const std::string& call : Host.Calls) count += call.starts_with(channel + ".Connect") ? 1 : 0;
-    return count;
   }
 };
 
