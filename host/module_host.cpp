@@ -97,6 +97,11 @@ void ModuleHost::RegisterFormClass(const std::string& name, TFormClass form_clas
   });
 }
 
+void ModuleHost::ForgetRegisteredForms() {
+  opened_forms_.clear();
+  form_classes_.clear();
+}
+
 TFormClass ModuleHost::FindFormClass(const std::string& name) {
   const auto found = form_classes_.find(UpperCase(name));
   return found == form_classes_.end() ? TFormClass{} : found->second;

@@ -35,6 +35,9 @@ class ModuleHost final : public THostObject<IModuleHost> {
   bool RunLoginSequence();
   // Tells the module, once, that the host is closing.
   void SendLogOff();
+  // Frees the windows made from registered classes and forgets the classes: both are the module's code, which
+  // must go before the module does.
+  void ForgetRegisteredForms();
   HostWindow& Window() { return window_; }
 
   void RegisterModule(TInterfaceModule& module) override;

@@ -125,6 +125,7 @@ int Run() {
       DispatchMessageW(&message);
     }
     host.SendLogOff();
+    host.ForgetRegisteredForms();
     // The module goes before the host, which so outlives every call the module makes, its clean-up included.
     library.reset();
     return kDone;

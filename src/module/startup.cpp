@@ -25,9 +25,11 @@
 #include "toolkit/message_loop.h"
 #include "toolkit/screen.h"
 #include "windows/agreement/agreement_window.h"
+#include "windows/firm_info/firm_info_window.h"
 #include "windows/news_view/news_view.h"
 #include "windows/notice/popup_notices.h"
 #include "windows/soft_keyboard/soft_keyboard.h"
+#include "windows/speed_test/speed_test_window.h"
 #include "windows/trade_login/trade_login_form.h"
 
 namespace quorvel {
@@ -83,6 +85,7 @@ void InstallLoginWindow(TModuleContext& context) {
     services.ShowSoftKeyboard = [&context](TWinControl& field) {
       ShowSoftKeyboard(field, context.Host->GetSkinColors());
     };
+    services.ShowSpeedTest = [&context] { ShowSpeedTest(*context.Host); };
     return std::make_unique<TTradeLoginWindow>(context, auto_login_pending, std::move(services));
   });
 }
@@ -140,6 +143,7 @@ void StartModule(IModuleHost& host) {
   host.RegisterModule(m.MarketJJ);
   host.RegisterModule(m.FtpReport);
   host.RegisterModule(m.SystemNews);
+  host.RegisterFormClass(std::string(kFirmInfoFormName), FirmInfoFormClass(host));
 
   // "Trade": its subscriptions come before the attachments.
   ITCPService& trade = *context.TradeChannel;

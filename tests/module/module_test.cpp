@@ -121,6 +121,7 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
                              "RegisterModule Market.JJ",
                              "RegisterModule FTP.Report",
                              "RegisterModule System.News",
+                             "RegisterFormClass Trade.FrimInfo",
                              "Trade.Subscribe Trade.Login 4096,4101,4114,4102,5639",
                              "Trade.Subscribe IPacketReceiver 4113,4097",
                              "Trade.AttachModule IPacketSize",
@@ -175,6 +176,9 @@ TEST_F(Module, StartsAgainstTheHostAndLeavesItsApplicationAtUnload) {
     EXPECT_EQ(packet.Bytes(), TSocketPacket(0, PT_HEARTBEAT).Bytes()) << channel;
   }
 
+  // The registered window classes are the library's code, which goes before the host does.
+  EXPECT_EQ(host_.FormClasses.count("Trade.FrimInfo"), 1u);
+  host_.FormClasses.clear();
   library.Reset();
   EXPECT_EQ(GetModuleHandleW(library_path_.c_str()), nullptr) << "the library is gone";
   EXPECT_FALSE(application_destroyed);

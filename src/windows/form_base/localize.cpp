@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "toolkit/control.h"
+#include "toolkit/list_view.h"
 #include "toolkit/menus.h"
 
 namespace quorvel {
@@ -37,6 +38,13 @@ std::vector<TLocalizedClass>& LocalizedClasses() {
         {"TUiGroupBox", LocalizeCaption},
         {"TPopupMenu", LocalizeMenuItems},
         {"TUiListView", LocalizeListColumns},
+        // The toolkit's own standard controls of those kinds.
+        {"TPanel", LocalizeCaption},
+        {"TTabSheet", LocalizeCaption},
+        {"TRadioButton", LocalizeCaption},
+        {"TCheckBox", LocalizeCaption},
+        {"TGroupBox", LocalizeCaption},
+        {"TListView", LocalizeListColumns},
     };
     std::vector<TLocalizedClass> table;
     for (const auto& [name, handler] : rows) table.push_back({name, handler});
@@ -91,11 +99,17 @@ void LocalizeMenuItems(TComponent& component, const TLocalizeContext& context) {
 
 void LocalizeListColumns(TComponent& component, const TLocalizeContext& context) {
   auto* columns = dynamic_cast<ILocalizedColumns*>(&component);
-  if (!columns) return;
+  auto* list = dynamic_cast<TListView*>(&component);
+  if (!columns && !list) return;
   const std::string section = context.Section + "." + component.Name();
-  for (int i = 0; i < columns->ColumnCount(); ++i) {
+  const int count = columns ? columns->ColumnCount() : list->ColumnCount();
+  for (int i = 0; i < count; ++i) {
     if (auto value = LocalizedValue(context.File, section, "Column" + std::to_string(i + 1))) {
-      columns->SetColumnCaption(i, *value);
+      if (columns) {
+        columns->SetColumnCaption(i, *value);
+      } else {
+        list->SetColumnCaption(i, *value);
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 #include "controls/panel.h"
 #include "platform/proxy_settings.h"
 #include "toolkit/image.h"
+#include "windows/button_panel.h"
 #include "windows/pictures/pictures.h"
 
 namespace quorvel {
@@ -43,7 +44,6 @@ TW7Panel& PageHeader(TComponent& owner, TWinControl& parent, const std::string& 
   header.SetAlignment(TAlignment::taLeftJustify);
   header.SetCaption(std::string("   ") + caption);
   auto& bullet = Place<TImage>(owner, header, image.c_str(), 5, 7, 7, 7);
-  bullet.SetTransparent(true);
   bullet.Picture().SetGraphic(ResourcePicture(pictures::kBullet));
   return header;
 }
@@ -99,23 +99,12 @@ void TfrmTestSpeed::BuildTop(TWinControl& parent) {
 }
 
 void TfrmTestSpeed::BuildButtons(TWinControl& parent) {
-  auto& bottom = Place<TW7Panel>(*this, parent, "UiPanel1", 0, 0, 525, 37);
-  bottom.SetAlign(TAlign::alBottom);
-  bottom.SetFlated(true);
-  bottom.SetBorderSides(sdTop);
-  bottom.SetBorderColor(0xC8C8C8);
-  bottom.SetBevelOuter(TBevelCut::bvNone);
-  bottom.SetColor(clWhite);
-  bottom.SetCaption("");
-  bt_OK = &Place<TW7BitBtn>(*this, bottom, "bt_OK", 525 - 2 * 86 - 6, 6, 76, 25);
-  bt_OK->SetCaption("测速(&X)");
+  TW7Panel& bottom = MakeButtonPanel(*this, parent, 525);
+  bt_OK = &MakeStripButton(*this, bottom, "bt_OK", "测速(&X)", 525 - 2 * 86 - 6, 6, 76);
+  bt_Cancel = &MakeStripButton(*this, bottom, "bt_Cancel", "返回Esc", 525 - 86 - 6, 6, 76);
   bt_OK->OnClick = [this](TComponent&) { bt_OKClick(); };
-  bt_Cancel = &Place<TW7BitBtn>(*this, bottom, "bt_Cancel", 525 - 86 - 6, 6, 76, 25);
-  bt_Cancel->SetCaption("返回Esc");
   bt_Cancel->SetCancel(true);
   bt_Cancel->SetModalResult(mrCancel);
-  bt_OK->SetAnchors(akTop | akRight);
-  bt_Cancel->SetAnchors(akTop | akRight);
 }
 
 void TfrmTestSpeed::BuildServerPage(int index) {
@@ -154,10 +143,15 @@ void TfrmTestSpeed::BuildProxyPage() {
   GroupBox->SetFrameColor(kGroupColor);
   GroupBox->SetColor(clWhite);
   TGroupBox& group = *GroupBox;
-  Place<TLabel>(*this, group, "lblSocksHost", 16, 28, 80, 14).SetCaption("服务器地址：");
+  auto label = [&](const char* name, int left, int top, int width, const char* caption) {
+    TLabel& made = Place<TLabel>(*this, group, name, left, top, width, 14);
+    made.SetTransparent(true);
+    made.SetCaption(caption);
+  };
+  label("lblSocksHost", 16, 28, 80, "服务器地址：");
   txtServerIP = &Place<TIPEdit>(*this, group, "txtServerIP", 100, 23, 152, 22);
   txtServerIP->OnChange = [this](TComponent&) { address_edited_ = true; };
-  Place<TLabel>(*this, group, "lblSocksPort", 268, 28, 40, 14).SetCaption("端口：");
+  label("lblSocksPort", 268, 28, 40, "端口：");
   txtServerPort = &Place<TSpinEdit>(*this, group, "txtServerPort", 310, 23, 90, 22);
   static constexpr const char* kKinds[] = {"SOCK4", "SOCK4A", "SOCK5", "HTTP 1.1"};
   for (int i = 0; i < 4; ++i) {
@@ -169,9 +163,9 @@ void TfrmTestSpeed::BuildProxyPage() {
   ChkID = &Place<TCheckBox>(*this, group, "ChkID", 16, 92, 150, 18);
   ChkID->SetCaption("需要身份验证");
   ChkID->OnClick = [this](TComponent&) { ChkIDClick(); };
-  Place<TLabel>(*this, group, "lblSocksUsername", 16, 128, 80, 14).SetCaption("用户名：");
+  label("lblSocksUsername", 16, 128, 80, "用户名：");
   txtUser = &Place<TSystemEdit>(*this, group, "txtUser", 100, 123, 120, 22);
-  Place<TLabel>(*this, group, "lblSocksPassword", 236, 128, 50, 14).SetCaption("密码：");
+  label("lblSocksPassword", 236, 128, 50, "密码：");
   txtPass = &Place<TSystemEdit>(*this, group, "txtPass", 280, 123, 120, 22);
   txtPass->SetPasswordChar(L'*');
   GroupBox->SetEnabled(false);
