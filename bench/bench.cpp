@@ -20,7 +20,7 @@ std::vector<Figure>& Figures() {
 
 using Clock = std::chrono::steady_clock;
 
-// How many repetitions fill the minimum time.
+// How many repetitions fill the minimum time. Finding it also warms the caches and the heap for the pairs.
 int Repetitions(const std::function<void()>& action) {
   for (int count = 1;; count *= 2) {
     const Clock::time_point start = Clock::now();
@@ -41,8 +41,17 @@ double Ratio(const Figure& figure) {
   const int reference_count = Repetitions(figure.Reference);
   std::vector<double> ratios;
   for (int pair = 0; pair < kPairs; ++pair) {
-    const double subject = Seconds(figure.Subject, subject_count);
-    ratios.push_back(subject / Seconds(figure.Reference, reference_count));
+    // Each side goes first in every other pair, so that neither always finds the caches as the other left them.
+    double subject = 0;
+    double reference = 0;
+    if (pair % 2 == 0) {
+      subject = Seconds(figure.Subject, subject_count);
+      reference = Seconds(figure.Reference, reference_count);
+    } else {
+      reference = Seconds(figure.Reference, reference_count);
+      subject = Seconds(figure.Subject, subject_count);
+    }
+    ratios.push_back(subject / reference);
   }
   std::ranges::nth_element(ratios, ratios.begin() + kPairs / 2);
   return ratios[kPairs / 2];

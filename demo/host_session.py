@@ -59,21 +59,22 @@ class HostSession:
         return any(text in line for line in self.lines())
 
     # Windows of the display.
-    def window(self, name, patience=PATIENCE):
-        """The X window whose title is exactly `name`, once it is mapped."""
+    @staticmethod
+    def windows(name):
+        """The mapped X windows whose title is `name`, a regular expression of the whole title."""
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                                capture_output=True, text=True)
+        return result.stdout.split()
+
+    def window(self, name, count=1, patience=PATIENCE):
+        """The last of the windows with the title, once `count` of them are mapped."""
         def search():
-            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                                    capture_output=True, text=True)
-            ids = result.stdout.split()
-            return ids[-1] if ids else None
+            found = self.windows(name)
+            return found[-1] if len(found) >= count else None
         return self.wait_for(search, "the window " + name, patience)
 
     def window_gone(self, name, patience=PATIENCE):
-        def gone():
-            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                                    capture_output=True, text=True)
-            return not result.stdout.split()
-        self.wait_for(gone, "the window %s to go" % name, patience)
+        self.wait_for(lambda: not self.windows(name), "the window %s to go" % name, patience)
 
     @staticmethod
     def geometry(window):
@@ -85,6 +86,10 @@ class HostSession:
     def click(self, window, x, y):
         left, top, _, _ = self.geometry(window)
         subprocess.run(["xdotool", "mousemove", str(left + x), str(top + y), "click", "1"], check=True)
+
+    @staticmethod
+    def focus(window):
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=PATIENCE)
 
     @staticmethod
     def type(text):

@@ -14,6 +14,7 @@ from host_session import HostSession  # noqa: E402
 
 LOGIN_WINDOW = "登录"
 MAIN_WINDOW = "Quorvel 主程序.*"
+AGREEMENT_WINDOW = " *入市协议"
 LOGIN_DONE = "code E001"
 STEP_KINDS = ("wait", "message", "error", "notice", "log", "code")
 
@@ -45,7 +46,14 @@ def main():
     session = HostSession(directory, "--user", account, "--password", password)
     try:
         deadline = time.monotonic() + 120
+        agreed = False
         while not session.has_line(LOGIN_DONE):
+            if not agreed and session.windows(AGREEMENT_WINDOW):
+                # The sample asks for the market-entry agreement before the first login; Enter agrees.
+                session.screenshot(shots / "agreement.png")
+                say("   入市协议: 同意 (截图: %s)" % (shots / "agreement.png"))
+                session.key("Return")
+                agreed = True
             for line in session.new_lines():
                 if line.split(" ", 1)[0] in STEP_KINDS:
                     say("   " + line)

@@ -90,7 +90,8 @@ void MainView::Arrange() {
 }
 
 void MainView::SetValue(const std::string& name, const std::string& value) {
-  shown_values_[name] = NamesPassword(name) ? "***" : value;
+  // Values of several lines stay on one line of the list.
+  shown_values_[name] = NamesPassword(name) ? "***" : ReplaceAll(ReplaceAll(value, "\r\n", " | "), "\n", " | ");
   ShowValues();
 }
 

@@ -21,7 +21,7 @@
 namespace quorvel {
 namespace {
 
-constexpr size_t kBlockSize = 64 * 1024;
+constexpr size_t kBlockSize = size_t{64} * 1024;
 constexpr std::string_view kCannotRead = "无法读取文件[%s]:%s";
 constexpr std::string_view kCannotWrite = "无法写入文件[%s]:%s";
 

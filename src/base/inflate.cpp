@@ -12,7 +12,7 @@ namespace quorvel {
 namespace {
 
 // Enough for most bodies to be inflated in one call, which spares zlib its sliding window.
-constexpr size_t kFirstSize = 64 * 1024;
+constexpr size_t kFirstSize = size_t{64} * 1024;
 
 [[noreturn]] void Fail(const char* cause) {
   throw Error(std::string("数据解压失败:") + cause);

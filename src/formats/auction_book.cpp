@@ -64,15 +64,13 @@ std::string TrimmedField(std::string_view record, int index) {
 
 // Finds the entry of a key in a list with its index, or appends a new one.
 template <typename Entry>
-Entry& FindOrAppend(TPointerList<Entry>& list, std::unordered_map<std::string, Entry*>& index, std::string_view key,
-                    std::string Entry::*key_field) {
-  auto [slot, added] = index.try_emplace(std::string(key), nullptr);
-  if (added) {
-    list.push_back(std::make_unique<Entry>());
-    slot->second = list.back().get();
-    slot->second->*key_field = key;
-  }
-  return *slot->second;
+Entry& FindOrAppend(TPointerList<Entry>& list, TTextIndex& index, std::string_view key, std::string Entry::*key_field) {
+  const auto key_at = [&](size_t position) -> const std::string& { return (*list[position]).*key_field; };
+  if (const std::optional<size_t> found = index.Find(key, key_at)) return *list[*found];
+  list.push_back(std::make_unique<Entry>());
+  list.back().get()->*key_field = key;
+  index.Insert(key, list.size() - 1);
+  return *list.back();
 }
 
 }  // namespace
@@ -83,9 +81,8 @@ class TAuctionBook::Composer {
   Composer(TAuctionBook& book, const TComposeContext& context) : book_(book), context_(context) {}
 
   TJJWareRecord& FindOrCreate(std::string_view key, std::optional<TJJWareRecord>& passing) {
-    if (const auto found = book_.ware_index_.find(std::string(key)); found != book_.ware_index_.end()) {
-      return book_.wares_[found->second];
-    }
+    const auto key_at = [this](size_t position) -> const std::string& { return book_.wares_[position].WAREID; };
+    if (const std::optional<size_t> found = book_.ware_index_.Find(key, key_at)) return book_.wares_[*found];
     TJJWareRecord ware;
     ware.WAREID = key;
     if (!book_.ware_table_ && !looked_for_table_ && context_.FindWareTable) {
@@ -95,7 +92,7 @@ class TAuctionBook::Composer {
     // Without the table a ware is not kept: it serves this record alone, and the next one starts afresh.
     if (!book_.ware_table_) return passing.emplace(std::move(ware));
     FillFromTable(ware);
-    book_.ware_index_.emplace(ware.WAREID, book_.wares_.size());
+    book_.ware_index_.Insert(ware.WAREID, book_.wares_.size());
     return book_.wares_.emplace_back(std::move(ware));
   }
 
@@ -188,7 +185,7 @@ std::string TAuctionBook::Compose(TAuctionKind kind, std::string_view text, cons
   out.reserve(text.size() * 2 + records.size() * 64);
   if (kind == TAuctionKind::kWare) {
     wares_.reserve(wares_.size() + records.size());
-    ware_index_.reserve(ware_index_.size() + records.size());
+    ware_index_.Reserve(ware_index_.Size() + records.size());
   }
   Composer composer(*this, context);
   for (const std::string_view record : records) {
@@ -216,6 +213,8 @@ std::string TAuctionBook::Compose(TAuctionKind kind, std::string_view text, cons
 
 std::string TAuctionBook::Snapshot(const TComposeContext& context) {
   std::string out;
+  // About what a composed record takes, so that a long snapshot is not copied again and again as it grows.
+  out.reserve(wares_.size() * 192);
   Composer composer(*this, context);
   for (const TJJWareRecord& ware : wares_) {
     const TJJFlagEntry& flag = FlagOf(ware.WAREID);
@@ -225,7 +224,7 @@ std::string TAuctionBook::Snapshot(const TComposeContext& context) {
 }
 
 void TAuctionBook::ClearWares() {
-  ware_index_.clear();
+  ware_index_.Clear();
   wares_.clear();
 }
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/pointer_list.h"
+#include "base/text_index.h"
 #include "formats/block_table.h"
 
 namespace quorvel {
@@ -115,11 +115,11 @@ class TAuctionBook {
   std::array<std::string, kAuctionKinds> parts_;
   // Side by side, so that walking them stays quick however many there are.
   std::vector<TJJWareRecord> wares_;
-  std::unordered_map<std::string, size_t> ware_index_;
+  TTextIndex ware_index_;
   TPointerList<TJJExtraEntry> extras_;
-  std::unordered_map<std::string, TJJExtraEntry*> extra_index_;
+  TTextIndex extra_index_;
   TPointerList<TJJFlagEntry> flags_;
-  std::unordered_map<std::string, TJJFlagEntry*> flag_index_;
+  TTextIndex flag_index_;
   const TMemDataSetEx* ware_table_ = nullptr;
 };
 

@@ -291,15 +291,19 @@ std::optional<size_t> TMemDataSetEx::FieldIndex(std::string_view name) const {
 }
 
 std::optional<size_t> TMemDataSetEx::FindRow(size_t field, std::string_view text) const {
-  auto [index, added] = row_index_.try_emplace(field);
-  if (added) {
-    index->second.reserve(row_count_);
-    // Walking backwards leaves the first row of each text in place.
-    for (size_t row = row_count_; row-- > 0;) index->second.insert_or_assign(Text(row, field), row);
+  const auto text_at = [&](size_t row) { return Text(row, field); };
+  auto index = row_index_.find(field);
+  if (index == row_index_.end()) {
+    TTextIndex rows;
+    rows.Reserve(row_count_);
+    // Only the first row of each text is filed.
+    for (size_t row = 0; row < row_count_; ++row) {
+      const std::string row_text = Text(row, field);
+      if (!rows.Find(row_text, text_at)) rows.Insert(row_text, row);
+    }
+    index = row_index_.emplace(field, std::move(rows)).first;
   }
-  const auto found = index->second.find(std::string(text));
-  if (found == index->second.end()) return std::nullopt;
-  return found->second;
+  return index->second.Find(text, text_at);
 }
 
 }  // namespace quorvel

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "base/text_index.h"
 
 namespace quorvel {
 
@@ -110,7 +111,7 @@ class TMemDataSetEx {
   std::vector<TFieldValue> cells_;  // Row after row.
   size_t row_count_ = 0;
   bool open_ = false;
-  mutable std::unordered_map<size_t, std::unordered_map<std::string, size_t>> row_index_;
+  mutable std::unordered_map<size_t, TTextIndex> row_index_;  // By column.
 };
 
 }  // namespace quorvel

@@ -13,8 +13,29 @@ constexpr size_t kRunLength = 4096;
 // Sixteen bytes as one value, which the compiler keeps in a vector register.
 using Block = unsigned char __attribute__((vector_size(16)));
 
+Block Load(const unsigned char* bytes) {
+  Block block;
+  std::memcpy(&block, bytes, sizeof(Block));
+  return block;
+}
+
+void Store(unsigned char* bytes, Block block) {
+  std::memcpy(bytes, &block, sizeof(Block));
+}
+
 void XorRun(unsigned char* bytes, const unsigned char* stream, size_t count) {
   size_t i = 0;
+  // Four blocks a step, so that the loads run ahead of the stores.
+  for (; i + 4 * sizeof(Block) <= count; i += 4 * sizeof(Block)) {
+    const Block a = Load(bytes + i) ^ Load(stream + i);
+    const Block b = Load(bytes + i + 16) ^ Load(stream + i + 16);
+    const Block c = Load(bytes + i + 32) ^ Load(stream + i + 32);
+    const Block d = Load(bytes + i + 48) ^ Load(stream + i + 48);
+    Store(bytes + i, a);
+    Store(bytes + i + 16, b);
+    Store(bytes + i + 32, c);
+    Store(bytes + i + 48, d);
+  }
   for (; i + sizeof(Block) <= count; i += sizeof(Block)) {
     Block data;
     Block mask;

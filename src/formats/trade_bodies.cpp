@@ -16,6 +16,29 @@ std::string CredentialsBody(const TTradeCredentials& credentials, size_t size) {
   return body;
 }
 
+// Each marker of the template that names a field takes that field's value, in one pass: a value is shown as it
+// stands, so one that holds a marker can neither change the line nor make it grow without end.
+std::string FillTemplate(std::string_view pattern, const TStringList& names, std::string_view record) {
+  std::string line;
+  for (size_t i = 0; i < pattern.size();) {
+    const size_t open = pattern.find('<', i);
+    const size_t close = open == std::string_view::npos ? open : pattern.find('>', open);
+    if (close == std::string_view::npos) {
+      line += pattern.substr(i);
+      break;
+    }
+    line += pattern.substr(i, open - i);
+    const std::string_view name = pattern.substr(open + 1, close - open - 1);
+    if (std::ranges::find(names, name) != names.end()) {
+      line += GetDelimitedValue(name, record, kFillFieldSeparator);
+    } else {
+      line += pattern.substr(open, close + 1 - open);
+    }
+    i = close + 1;
+  }
+  return line;
+}
+
 }  // namespace
 
 std::string LoginRequestBody(const TTradeCredentials& credentials, std::string_view version,
@@ -83,12 +106,7 @@ TStringList FillNoticeLines(TAnalyzeFormatString& parser, std::string_view body)
   parser.Clear();
   if (!parser.Parse(body)) return lines;
   for (int index = 0; index < parser.RecordCount(); ++index) {
-    const std::string record = parser.GetRecord(index);
-    std::string line(kFillNoticeTemplate);
-    for (const std::string& name : parser.Names()) {
-      line = ReplaceAll(line, "<" + name + ">", GetDelimitedValue(name, record, kFillFieldSeparator));
-    }
-    lines.push_back(std::move(line));
+    lines.push_back(FillTemplate(kFillNoticeTemplate, parser.Names(), parser.GetRecord(index)));
   }
   return lines;
 }

@@ -35,6 +35,9 @@ constexpr int kParseFlags = rapidxml::parse_declaration_node | rapidxml::parse_c
 
 enum class Encoding { kUtf8, kGbk };
 
+// U+FFFD in UTF-8.
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
 std::optional<Encoding> DeclaredEncoding(std::string_view text) {
   if (!text.starts_with("<?xml")) return std::nullopt;
   const std::string_view declaration = text.substr(0, text.find("?>"));
@@ -256,6 +259,11 @@ void TXmlDocument::LoadFromBytes(std::string_view bytes) {
   parsed->encoding = marked ? Encoding::kUtf8 : declared.value_or(IsValidUtf8(text) ? Encoding::kUtf8 : Encoding::kGbk);
   if (parsed->encoding == Encoding::kGbk) {
     text = ToUtf8(text);
+    // GBK has no replacement character, so a byte that means nothing in it reads as the "?" it will be saved as;
+    // in a name that makes the document as broken as it is.
+    for (size_t at = 0; (at = text.find(kReplacementCharacter, at)) != std::string::npos;) {
+      text.replace(at, kReplacementCharacter.size(), "?");
+    }
   } else if (!IsValidUtf8(text)) {
     // Bytes that are not UTF-8 in a document that says it is one become replacement characters now, not other
     // characters the next time the saved document is read.

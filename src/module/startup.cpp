@@ -22,6 +22,7 @@
 #include "formats/packet_types.h"
 #include "platform/this_module.h"
 #include "toolkit/application.h"
+#include "toolkit/message_loop.h"
 #include "toolkit/screen.h"
 #include "windows/agreement/agreement_window.h"
 #include "windows/news_view/news_view.h"
@@ -93,6 +94,8 @@ void AttachAll(ITCPService& channel, std::initializer_list<TInterfaceModule*> mo
 void ConnectToHost(IModuleHost& host, TModuleContext& context) {
   if (TApplication* application = host.GetApplication()) SetApplication(*application);
   if (TScreen* screen = host.GetScreen()) SetScreen(*screen);
+  // What a handler of the module's windows throws is shown by the application, which is now the host's.
+  InstallExceptionDisplay();
   context.Host = &host;
   context.Texts.Load(host.GetAppPath());
   context.Settings = TModuleSettings::Load(GetModuleIniPath());

@@ -104,6 +104,13 @@ TEST(TradeFillNotices, EachRecordFillsTheMarkersOfItsFields) {
                               "CONTDT\x06")
                   .empty());
   EXPECT_TRUE(FillNoticeLines(parser, " \r\n").empty());
+  EXPECT_EQ(FillNoticeLines(parser,
+                            "CONTDT\x01"
+                            "CONTNO\x06"
+                            "<CONTNO><CONTNO>\x01"
+                            "7\x06"),
+            TStringList{"您的委托已经成交合同编号为<CONTNO><CONTNO>7"})
+      << "a value is shown as it stands, markers and all";
 }
 
 TEST(TradeBranches, OnlyAnExactEntryOfTheListIsAllowed) {

@@ -219,7 +219,10 @@ class Login(unittest.TestCase):
                 if error:
                     # The window comes up all the same, once the trader has seen why it looks plain.
                     session.wait_for_line(error)
+                    # The host's box has the title of its main window, and came after it.
+                    box = session.window("Quorvel 主程序.*", count=2)
                     self.shot(session, "layout-error")
+                    session.focus(box)
                     session.key("Return")
                 session.window(LOGIN_WINDOW)
                 self.shot(session, "layout-" + name)

@@ -76,9 +76,8 @@ class Variable {
     auto& slot = *static_cast<std::unique_ptr<Type>*>(target);
     if (!object) {
       slot.reset();
-    } else if (auto* typed = dynamic_cast<Type*>(object.get())) {
-      object.release();
-      slot.reset(typed);
+    } else if (dynamic_cast<Type*>(object.get())) {
+      slot.reset(dynamic_cast<Type*>(object.release()));
     } else {
       RefuseObject(*object, TypeOf<Type>());
     }

@@ -13,7 +13,7 @@ Tfrm_InMarketProtocol::Tfrm_InMarketProtocol(TComponent* owner, IModuleHost& hos
   BeginLoading();
   SetName("frm_InMarketProtocol");
   SetClientSize(777, 525);
-  pl_Title->SetCaption("   入市协议");
+  SetTitleText("   入市协议");
 
   img_Button = &Make<TImageList>(*this, 16, 16);
   img_Button->SetName("img_Button");
@@ -94,7 +94,7 @@ void Tfrm_InMarketProtocol::WindowCreated() {
 bool ShowAgreement(IModuleHost& host, const std::string& caption) {
   auto form = MakeModuleForm<Tfrm_InMarketProtocol>(host);
   form->SetCaption(caption);
-  form->pl_Title->SetCaption("   " + caption);
+  form->SetTitleText("   " + caption);
   return form->ShowModal() == mrOk;
 }
 

@@ -6,42 +6,19 @@
 #include "toolkit/application.h"
 
 namespace quorvel {
-namespace {
-
-// The frame's client panel: a plain window that the embedded one becomes a child of.
-class TBrowseContainer : public TCustomControl {
-  QUORVEL_CLASS(TBrowseContainer, TCustomControl)
-
- public:
-  explicit TBrowseContainer(TComponent* owner) : TCustomControl(owner) {}
-
- protected:
-  void CreateParams(TCreateParams& params) override {
-    TCustomControl::CreateParams(params);
-    params.Style |= WS_CLIPCHILDREN;
-  }
-};
-
-}  // namespace
-
-TfrmBrowseForm::TfrmBrowseForm(TComponent* owner, IModuleHost& host) : TForm(owner), host_(host) {
+TfrmBrowseForm::TfrmBrowseForm(TComponent* owner, IModuleHost& host) : Tfrm_ModuleFormBase(owner), host_(host) {
   BeginLoading();
-  SetText("   浏览窗口");
-  SetBorderStyle(TFormBorderStyle::bsSizeable);
-  SetBorderIcons(biSystemMenu | biMaximize);
-  SetPosition(TPosition::poScreenCenter);
+  SetName("frmBrowseForm");
+  SetText("浏览窗口");
   SetClientSize(kWidth, kHeight);
-  SetKeyPreview(true);
-  auto* container = new TBrowseContainer(this);
-  container->SetParent(this);
-  container->SetAlign(TAlign::alClient);
-  pl_Container_ = container;
+  pl_Title->SetCaption("   浏览窗口");
+  SetPosition(TPosition::poScreenCenter);
   EndLoading();
 }
 
-TfrmBrowseForm::~TfrmBrowseForm() {
-  // The embedded window goes before the frame's own windows.
+void TfrmBrowseForm::WindowDestroying() {
   EmbeddedForm_.reset();
+  Tfrm_ModuleFormBase::WindowDestroying();
 }
 
 void TfrmBrowseForm::EmbedForm(const std::string& name) {
@@ -61,11 +38,11 @@ void TfrmBrowseForm::FitEmbedded() {
     const HWND window = EmbeddedForm_->Handle();
     const LONG style = GetWindowLongW(window, GWL_STYLE);
     SetWindowLongW(window, GWL_STYLE, (style & ~(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME)) | WS_CHILD);
-    if (GetParent(window) != pl_Container_->Handle()) ::SetParent(window, pl_Container_->Handle());
+    if (GetParent(window) != pl_Container->Handle()) ::SetParent(window, pl_Container->Handle());
     ShowWindow(window, SW_SHOWMAXIMIZED);
     // A maximized child fills its parent; the size is set as well, so that the window's own layout follows.
     RECT client{};
-    GetClientRect(pl_Container_->Handle(), &client);
+    GetClientRect(pl_Container->Handle(), &client);
     EmbeddedForm_->SetBounds(0, 0, client.right, client.bottom);
   } catch (const std::exception&) {
     // A window that refuses to be framed is shown as it is.
@@ -74,33 +51,22 @@ void TfrmBrowseForm::FitEmbedded() {
 }
 
 void TfrmBrowseForm::Resize() {
-  TForm::Resize();
+  Tfrm_ModuleFormBase::Resize();
   FitEmbedded();
-}
-
-void TfrmBrowseForm::SetTitleCaption(const std::string& caption) {
-  SetText(IsBlankText(caption) ? Application().Title() : "   " + caption);
-}
-
-bool TfrmBrowseForm::DialogKey(WORD key, TShiftState shift) {
-  if (key == VK_ESCAPE && shift == 0) {
-    Close();
-    return true;
-  }
-  return TForm::DialogKey(key, shift);
 }
 
 void ShowModuleForm(IModuleHost& host, const std::string& name, const std::string& caption, int height, int width,
                     bool no_border_icons) {
   if (!host.FindFormClass(name)) return;
-  const auto frame = std::make_unique<TfrmBrowseForm>(nullptr, host);
+  const auto frame = MakeModuleForm<TfrmBrowseForm>(host);
   frame->EmbedForm(name);
   frame->SetTitleCaption(caption);
   if (height != 0) frame->SetHeight(height);
   if (width != 0) frame->SetWidth(width);
   if (no_border_icons) {
     frame->SetBorderIcons(0);
-    frame->SetBorderStyle(TFormBorderStyle::bsSingle);
+    frame->bt_Max->SetVisible(false);
+    frame->bt_Max2->SetVisible(false);
   }
   frame->ShowModal();
 }

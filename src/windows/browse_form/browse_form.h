@@ -6,38 +6,34 @@
 #include <string>
 
 #include "core/host_interfaces.h"
-#include "toolkit/form.h"
+#include "windows/form_base/module_form_base.h"
 
 namespace quorvel {
 
-class TfrmBrowseForm : public TForm {
-  QUORVEL_CLASS(TfrmBrowseForm, TForm)
+class TfrmBrowseForm : public Tfrm_ModuleFormBase {
+  QUORVEL_CLASS(TfrmBrowseForm, Tfrm_ModuleFormBase)
 
  public:
   static constexpr int kWidth = 786;
   static constexpr int kHeight = 446;
 
   TfrmBrowseForm(TComponent* owner, IModuleHost& host);
-  ~TfrmBrowseForm() override;
 
   // Creates the window registered under the name and embeds it; a window that fails to be made leaves the frame
   // empty.
   void EmbedForm(const std::string& name);
-  // Three blanks and the caption, or the application's title for a blank caption.
-  void SetTitleCaption(const std::string& caption);
-
   TForm* EmbeddedForm() const { return EmbeddedForm_.get(); }
-  TWinControl& Container() const { return *pl_Container_; }
+  TWinControl& Container() const { return *pl_Container; }
 
  protected:
   void Resize() override;
-  bool DialogKey(WORD key, TShiftState shift) override;
+  // The embedded window goes before the frame's own part.
+  void WindowDestroying() override;
 
  private:
   void FitEmbedded();
 
   IModuleHost& host_;
-  TWinControl* pl_Container_ = nullptr;
   std::unique_ptr<TForm> EmbeddedForm_;
 };
 

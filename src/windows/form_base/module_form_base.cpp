@@ -1,5 +1,7 @@
 #include "windows/form_base/module_form_base.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/ini_file.h"
@@ -165,7 +167,7 @@ void Tfrm_ModuleFormBase::FormDestroy() {
 
 void Tfrm_ModuleFormBase::WindowCreated() {
   const bool has_icon = img_AppIcon->Picture().Graphic() != nullptr;
-  pl_Title->SetCaption((has_icon ? "    " : " ") + Trim(pl_Title->Caption()));
+  SetTitleText((has_icon ? "    " : " ") + Trim(pl_Title->Caption()));
 }
 
 void Tfrm_ModuleFormBase::WindowShowing() {
@@ -191,7 +193,36 @@ void Tfrm_ModuleFormBase::KeyDown(WORD& key, TShiftState shift) {
 }
 
 void Tfrm_ModuleFormBase::SetTitleCaption(const std::string& text) {
-  pl_Title->SetCaption("   " + (IsBlankText(text) ? Application().Title() : text));
+  SetTitleText("   " + (IsBlankText(text) ? Application().Title() : text));
+}
+
+void Tfrm_ModuleFormBase::SetTitleText(const std::string& text) {
+  const size_t blanks = text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' ');
+  TFont& font = pl_Title->Font();
+  // A blank of the designed font is half as wide as the font is high.
+  const int designed = std::abs(font.Height()) / 2;
+  int blank = designed;
+  if (blanks > 0) {
+    const HDC screen = GetDC(nullptr);
+    {
+      TCanvas canvas;
+      canvas.SetHandle(screen);
+      canvas.Font().Assign(font);
+      blank = canvas.TextWidth(" ");
+      canvas.SetHandle(nullptr);
+    }
+    ReleaseDC(nullptr, screen);
+  }
+  size_t wanted = blanks;
+  if (blanks > 0 && blank > 0) {
+    wanted = std::max(wanted, (blanks * designed + blank - 1) / blank);
+    // Beside the icon, the text starts clear of it.
+    if (img_AppIcon->Picture().Graphic()) {
+      const int clear = img_AppIcon->Left() + img_AppIcon->Width() + 3;
+      wanted = std::max(wanted, static_cast<size_t>((clear + blank - 1) / blank));
+    }
+  }
+  pl_Title->SetCaption(std::string(wanted, ' ') + text.substr(blanks));
 }
 
 void Tfrm_ModuleFormBase::Localize() {
@@ -202,7 +233,7 @@ void Tfrm_ModuleFormBase::Localize() {
   const std::string section = ClassName();
   if (!file.HasSection(section)) return;
   if (auto caption = LocalizedValue(file, section, "Caption")) SetCaption(*caption);
-  if (auto title = LocalizedValue(file, section, "Title")) pl_Title->SetCaption(*title);
+  if (auto title = LocalizedValue(file, section, "Title")) SetTitleText(*title);
   LocalizeComponents(*this, file);
 }
 

@@ -32,6 +32,9 @@ class Tfrm_ModuleFormBase : public TForm {
 
   // The title bar shows three blanks and the text, or the application's title when the text is blank.
   void SetTitleCaption(const std::string& text);
+  // Shows the text in the title bar. Its leading blanks keep the width that they have in the designed font, where
+  // the font drawn in its place has narrower ones, and the text never runs under the icon.
+  void SetTitleText(const std::string& text);
   // The language-file pass: the window's caption, its title and its components' captions.
   void Localize();
   // The frame's hit test: the cursor of the zone under (x, y), and with the button down the system's sizing.

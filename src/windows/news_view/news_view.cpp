@@ -9,7 +9,6 @@
 #include "base/encoding.h"
 #include "base/ini_file.h"
 #include "toolkit/application.h"
-#include "windows/form_base/localize.h"
 
 namespace quorvel {
 namespace {
@@ -110,6 +109,14 @@ void TNewsListView::Resize() {
 void TNewsListView::FitTitleColumn() {
   if (!HandleAllocated()) return;
   ListView_SetColumnWidth(Handle(), 1, LVSCW_AUTOSIZE_USEHEADER);
+}
+
+void TNewsListView::SetColumnCaption(int index, const std::string& caption) {
+  std::wstring text = Wide(caption);
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT;
+  column.pszText = text.data();
+  SendMessageW(Handle(), LVM_SETCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
 }
 
 int TNewsListView::ColumnWidth(int column) {
@@ -260,19 +267,26 @@ void TNewsSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y
 // The window.
 
 Tfrm_NewsView::Tfrm_NewsView(TComponent* owner, TSystem_News& news, IModuleHost& host)
-    : TForm(owner), news_(news), host_(host) {
+    : Tfrm_ModuleFormBase(owner), news_(news), host_(host) {
+  static const bool localized_list = [] {
+    RegisterLocalizedClass(TNewsListView::StaticClass().Name, LocalizeListColumns);
+    return true;
+  }();
+  (void)localized_list;
   BeginLoading();
+  SetName("frm_NewsView");
   SetText("公告");
-  SetBorderStyle(TFormBorderStyle::bsSizeable);
+  pl_Title->SetCaption("   公告");
   SetPosition(TPosition::poScreenCenter);
   SetClientSize(kWidth, kHeight);
-  SetKeyPreview(true);
 
   auto* status = new TNewsPane(this, true);
-  status->SetParent(this);
+  status->SetName("UiPanel1");
+  status->SetParent(pl_Container);
   status->SetAlign(TAlign::alBottom);
   status->SetHeight(kStatusHeight);
   chkAuto_ = new TCheckBox(this);
+  chkAuto_->SetName("chkAuto");
   chkAuto_->SetParent(status);
   chkAuto_->SetBounds(8, 5, 420, 17);
   TFont font;
@@ -284,34 +298,27 @@ Tfrm_NewsView::Tfrm_NewsView(TComponent* owner, TSystem_News& news, IModuleHost&
   chkAuto_->OnClick = [this](TComponent&) { AutoPopNews = chkAuto_->Checked(); };
 
   UiSplitter1_ = new TNewsSplitter(this);
-  UiSplitter1_->SetParent(this);
+  UiSplitter1_->SetName("UiSplitter1");
+  UiSplitter1_->SetParent(pl_Container);
   UiSplitter1_->SetAlign(TAlign::alClient);
   lv_NewsList_ = new TNewsListView(this);
+  lv_NewsList_->SetName("lv_NewsList");
   lv_NewsList_->SetParent(&UiSplitter1_->FirstPane());
   lv_NewsList_->SetAlign(TAlign::alClient);
   lv_NewsList_->OnSelectItem = [this](int row, bool selected) { SelectItem(row, selected); };
   Web_ = new TWebView(this);
+  Web_->SetName("Web");
   Web_->SetParent(&UiSplitter1_->SecondPane());
   Web_->SetAlign(TAlign::alClient);
   EndLoading();
   SetActiveControl(lv_NewsList_);
 }
 
-void Tfrm_NewsView::DoShow() {
-  // The language file's captions first, then the check box and the splitter as the settings stand now.
-  LocalizeComponents(*this, IniFile(host_.GetAppPath() / "Lang" / "Form.ini"));
-  TForm::DoShow();
+void Tfrm_NewsView::WindowShowing() {
+  Tfrm_ModuleFormBase::WindowShowing();
   chkAuto_->SetChecked(AutoPopNews);
   const IniFile config(host_.GetAppPath() / "Config.ini");
   UiSplitter1_->SetLayout(config.ReadInteger("NEWS", "Orientation", 1) != 0, config.ReadInteger("NEWS", "Percent", 25));
-}
-
-bool Tfrm_NewsView::DialogKey(WORD key, TShiftState shift) {
-  if (key == VK_ESCAPE && shift == 0) {
-    Close();
-    return true;
-  }
-  return TForm::DialogKey(key, shift);
 }
 
 void Tfrm_NewsView::WndProc(TMessage& message) {
@@ -325,7 +332,7 @@ void Tfrm_NewsView::WndProc(TMessage& message) {
     message.Result = 0;
     return;
   }
-  TForm::WndProc(message);
+  Tfrm_ModuleFormBase::WndProc(message);
 }
 
 void Tfrm_NewsView::NewsItemArrived(const TNewsItem& item) {
@@ -373,7 +380,7 @@ namespace {
 class TNewsViewWindow final : public INewsView {
  public:
   TNewsViewWindow(TSystem_News& news, IModuleHost& host)
-      : form_(std::make_unique<Tfrm_NewsView>(nullptr, news, host)), handle_(form_->Handle()) {}
+      : form_(MakeModuleForm<Tfrm_NewsView>(news, host)), handle_(form_->Handle()) {}
 
   HWND Handle() const override { return handle_; }
   void ClearRows() override { form_->List().Clear(); }
@@ -385,7 +392,7 @@ class TNewsViewWindow final : public INewsView {
   void Navigate(const std::string& address) override { form_->Web().Navigate(address); }
 
  private:
-  std::unique_ptr<Tfrm_NewsView> form_;
+  ModuleFormPtr<Tfrm_NewsView> form_;
   HWND handle_;
 };
 

@@ -10,15 +10,17 @@
 #include "connections/news/system_news.h"
 #include "core/host_interfaces.h"
 #include "toolkit/check_box.h"
-#include "toolkit/form.h"
 #include "windows/agreement/web_view.h"
+#include "windows/form_base/localize.h"
+#include "windows/form_base/module_form_base.h"
 
 struct _IMAGELIST;
 
 namespace quorvel {
 
-// The system's list view in report mode, one row per announcement, each row carrying its item.
-class TNewsListView : public TWinControl {
+// The system's list view in report mode, one row per announcement, each row carrying its item. The language file
+// names its column captions as for the toolkit's list view.
+class TNewsListView : public TWinControl, public ILocalizedColumns {
   QUORVEL_CLASS(TNewsListView, TWinControl)
 
  public:
@@ -39,6 +41,8 @@ class TNewsListView : public TWinControl {
   // Selects the row and shows it; -1 clears the selection.
   void Select(int row);
   int ColumnWidth(int column);
+  int ColumnCount() const override { return 2; }
+  void SetColumnCaption(int index, const std::string& caption) override;
 
   // For every change of a row's selection, as the row is selected and as it is deselected.
   std::function<void(int row, bool selected)> OnSelectItem;
@@ -91,8 +95,8 @@ class TNewsSplitter : public TCustomControl {
   bool dragging_ = false;
 };
 
-class Tfrm_NewsView : public TForm {
-  QUORVEL_CLASS(Tfrm_NewsView, TForm)
+class Tfrm_NewsView : public Tfrm_ModuleFormBase {
+  QUORVEL_CLASS(Tfrm_NewsView, Tfrm_ModuleFormBase)
 
  public:
   static constexpr int kWidth = 892;
@@ -109,8 +113,8 @@ class Tfrm_NewsView : public TForm {
   void WndProc(TMessage& message) override;
 
  protected:
-  void DoShow() override;
-  bool DialogKey(WORD key, TShiftState shift) override;
+  // After the language file: the check box and the splitter as the settings stand now.
+  void WindowShowing() override;
 
  private:
   void NewsItemArrived(const TNewsItem& item);

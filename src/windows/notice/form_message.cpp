@@ -38,7 +38,8 @@ class TNoticeText : public TGraphicControl {
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
     TRect rect{0, 0, Width(), Height()};
     if (Markup) {
-      DrawMarkupText(canvas, Text(), rect, 2);
+      // Lines of a text that came with line breaks stay lines.
+      DrawMarkupText(canvas, ReplaceAll(ReplaceAll(Text(), "\r\n", "<BR>"), "\n", "<BR>"), rect, 2);
     } else {
       const UINT format = RightAligned ? DT_RIGHT | DT_SINGLELINE | DT_VCENTER : DT_LEFT | DT_WORDBREAK;
       canvas.DrawText(Text(), rect, format | DT_NOPREFIX);
@@ -145,7 +146,8 @@ void TfrmMessage::BuildComponents() {
 
   ImgInfo_ = new TImage(this);
   ImgInfo_->SetParent(this);
-  ImgInfo_->SetBounds(0, 25, 108, 91);
+  // Inside the frame line.
+  ImgInfo_->SetBounds(1, 25, 108, 91);
   ImgInfo_->SetStretch(true);
   LoadPicture(*ImgInfo_, pictures::kNoticePicture);
 
@@ -165,7 +167,9 @@ void TfrmMessage::BuildComponents() {
 
   lblMore_ = new TNoticeText(this);
   lblMore_->SetParent(this);
-  lblMore_->SetBounds(262, 179, 52, 16);
+  // Wide enough for the link in any of the fonts that stand in for the designed one; its right edge stays.
+  lblMore_->SetBounds(234, 178, 80, 18);
+  lblMore_->RightAligned = true;
   ApplyFont(*lblMore_, "宋体", 16, fsBold | fsUnderline, clBlue);
   lblMore_->SetCursor(crHandPoint);
   lblMore_->SetText("详细>>");
@@ -174,7 +178,7 @@ void TfrmMessage::BuildComponents() {
 
   pnlTitle_ = new TNoticeText(this);
   pnlTitle_->SetParent(this);
-  pnlTitle_->SetBounds(220, 19, 110, 16);
+  pnlTitle_->SetBounds(220, 19, 106, 16);
   ApplyFont(*pnlTitle_, "MS Sans Serif", 11, 0, clGray);
   pnlTitle_->RightAligned = true;
   pnlTitle_->OnMouseDown = drag;

@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "controls/move_panel.h"
+#include "controls/panel.h"
 #include "windows/pictures/pictures.h"
 #include "windows/system_random.h"
 
@@ -21,51 +23,6 @@ TColor SkinColor(const char* key, TColor fallback) {
   ISkinColors* skin = SoftKeyboardSkin();
   return skin ? static_cast<TColor>(skin->GetColor(key, static_cast<uint32_t>(fallback))) : fallback;
 }
-
-// A plain container in one colour with a one-pixel frame.
-class TKeyboardPanel : public TCustomControl {
- public:
-  TKeyboardPanel(TComponent* owner, TColor frame) : TCustomControl(owner), frame_(frame) {
-    SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
-  }
-  // Children stay inside the frame.
-  void AdjustClientRect(TRect& rect) override { rect = rect.Inflated(-1, -1); }
-
- protected:
-  void Paint() override {
-    Canvas().Brush().SetColor(Color());
-    Canvas().FillRect(ClientRect());
-    Canvas().Brush().SetColor(frame_);
-    Canvas().FrameRect(ClientRect());
-  }
-
- private:
-  TColor frame_;
-};
-
-// The title: a press on it lets the system drag the keyboard.
-class TKeyboardTitle : public TCustomControl {
- public:
-  using TCustomControl::TCustomControl;
-
- protected:
-  void Paint() override {
-    Canvas().Brush().SetColor(Color());
-    Canvas().FillRect(ClientRect());
-    Canvas().Brush().SetStyle(TBrushStyle::bsClear);
-    TRect rect = ClientRect();
-    Canvas().DrawText(Caption(), rect, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-    Canvas().Brush().SetStyle(TBrushStyle::bsSolid);
-  }
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
-    TCustomControl::MouseDown(button, shift, x, y);
-    if (button != TMouseButton::mbLeft) return;
-    if (TForm* form = GetParentForm(this)) {
-      ReleaseCapture();
-      SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
-    }
-  }
-};
 
 }  // namespace
 
@@ -95,16 +52,21 @@ Tfrm_KeyBoard::Tfrm_KeyBoard(TComponent* owner) : TForm(owner) {
   button_text_ = SkinColor("softinput.button.text", 0);
   button_tiny_text_ = SkinColor("softinput.button.tinytext", 0x808080);
 
-  auto* key_panel = new TKeyboardPanel(this, panel_frame);
+  auto* key_panel = &Make<TW7Panel>(*this);
   pl_KeyBoard = key_panel;
+  key_panel->SetBevelOuter(TBevelCut::bvNone);
+  key_panel->SetFlated(true);
+  key_panel->SetBorderColor(panel_frame);
   key_panel->SetName("pl_KeyBoard");
   key_panel->SetTag(999);
   key_panel->SetParent(this);
   key_panel->SetAlign(TAlign::alClient);
   key_panel->SetColor(panel);
 
-  auto* strip = new TKeyboardPanel(this, panel_frame);
+  auto* strip = &Make<TPanel>(*this);
   pl_MovePanel = strip;
+  strip->SetBevelOuter(TBevelCut::bvNone);
+  strip->SetBorderWidth(1);
   strip->SetName("pl_MovePanel");
   strip->SetParent(key_panel);
   strip->SetBounds(0, 0, kWidth, kTitleHeight);
@@ -155,7 +117,7 @@ Tfrm_KeyBoard::Tfrm_KeyBoard(TComponent* owner) : TForm(owner) {
     spacer.SetAlign(align);
   }
 
-  auto* title_bar = new TKeyboardTitle(this);
+  auto* title_bar = &Make<TW7MovePanel>(*this);
   title_bar_ = title_bar;
   title_bar->SetName("W7MovePanel");
   title_bar->SetParent(strip);

@@ -298,6 +298,17 @@ void Tfrm_TradeLogin::DrawDesignedBackground() {
   canvas.TextOut(20, 17, "交易登录");
   canvas.Pen().SetColor(kBandColor);
   canvas.FrameRect({0, 0, bitmap->Width(), bitmap->Height()});
+  // The buttons draw only their captions until a layout gives them pictures: the faces are part of the design.
+  canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+  canvas.Brush().SetColor(0xF7F1EB);
+  canvas.Pen().SetColor(0xC2A58A);
+  canvas.RequirePen();
+  canvas.RequireBrush();
+  for (const TControl* button : std::initializer_list<const TControl*>{&bt_Login, &btnSpeed, &bt_Exit, &btnOffline,
+                                                                       &btnMode0, &btnMode1, &btnMode2}) {
+    const TRect face = button->BoundsRect();
+    RoundRect(canvas.Handle(), face.Left, face.Top, face.Right, face.Bottom, 6, 6);
+  }
   ImgBack.Picture().SetGraphic(std::move(bitmap));
 }
 

@@ -4,6 +4,8 @@
 
 #include "base/encoding.h"
 
+#include "base/encoding.h"
+
 namespace quorvel {
 namespace {
 
@@ -67,6 +69,14 @@ TEST(HtmlText, SurvivesBrokenMarkup) {
     for (const THtmlBlock& block : text.Blocks) EXPECT_FALSE(block.Text.empty()) << page;
   }
   EXPECT_EQ(HtmlToText("<p>open").Blocks, (std::vector<THtmlBlock>{{0, "open"}}));
+  // Declared UTF-8, but broken: still valid UTF-8 text, with a replacement character.
+  const THtmlText broken = HtmlToText(
+      "<meta charset=utf-8><p>a\xC8"
+      "b</p>");
+  ASSERT_EQ(broken.Blocks.size(), 1u);
+  EXPECT_TRUE(IsValidUtf8(broken.Blocks[0].Text));
+  EXPECT_EQ(broken.Blocks[0].Text.front(), 'a');
+  EXPECT_EQ(broken.Blocks[0].Text.back(), 'b');
 }
 
 TEST(HtmlText, APageThatOnlySaysUtf8GivesValidText) {

@@ -99,8 +99,9 @@ TEST(XmlDocument, TextsComeOutAsGbkWhateverTheFileDeclares) {
 TEST(XmlDocument, WhatIsSavedReadsBackAsItWas) {
   // A processing instruction whose name runs straight into its text; bytes that are not UTF-8 in a file that says
   // UTF-8, which are replaced once, as they are read; a declaration without attributes; zero bytes from references.
-  for (const std::string& file : {std::string("<?pi?x?><a/>"), std::string(kUtf8ByteOrderMark) + "<a b=\"\xFF\"/>",
-                                  std::string("<?xml ?><a/>"), std::string("<a b='&#0;'>x&#0;y</a>")}) {
+  for (const std::string& file :
+       {std::string("<?pi?x?><a/>"), std::string(kUtf8ByteOrderMark) + "<a b=\"\xFF\"/>", std::string("<?xml ?><a/>"),
+        std::string("<a b='&#0;'>x&#0;y</a>"), std::string("<?xml version='1.0' encoding='gbk'?><a b=\"\xFF\"/>")}) {
     TXmlDocument document(kKey);
     document.LoadFromBytes(file);
     const std::string saved = document.SaveToBytes();
@@ -120,8 +121,21 @@ TEST(XmlDocument, BrokenCutOffOrTooDeepXmlIsAnError) {
   for (int i = 0; i < 100000; ++i) deep += "<a>";
   for (int i = 0; i < 100000; ++i) closed += "</a>";
   const std::string cases[] = {
-      "",     "   ", "<a><b></a>", "<a x='1>", "<a>",         "<a></a><",    "<a><!-- open",
-      "<a>&", "<",   "文本",       deep,       deep + closed, "<?xml?><a/>", "<a><?XML?x?></a>",
+      "",
+      "   ",
+      "<a><b></a>",
+      "<a x='1>",
+      "<a>",
+      "<a></a><",
+      "<a><!-- open",
+      "<a>&",
+      "<",
+      "文本",
+      deep,
+      deep + closed,
+      "<?xml?><a/>",
+      "<a><?XML?x?></a>",
+      "<?xml version='1.0' encoding='gbk'?><a \xFF=\"1\"/>",
   };
   for (const std::string& text : cases) {
     TXmlDocument document(kKey);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "platform/timer.h"
 #include "support/desktop.h"
 #include "support/fake_host.h"
@@ -48,7 +49,8 @@ TEST(Agreement, AgreeingReturnsTrueAndEveryOtherWayFalse) {
       fake.host, "入市协议", [](Tfrm_InMarketProtocol& form) { ClickAt(ScreenPoint(*form.bt_OK, 40, 12)); }, &shown,
       &title));
   EXPECT_EQ(shown, L"Terms\r\n\r\nRead me");
-  EXPECT_EQ(title, "   入市协议");
+  EXPECT_TRUE(title.starts_with("   "));
+  EXPECT_EQ(Trim(title), "入市协议");
   EXPECT_TRUE(Answer(fake.host, "入市协议", [](Tfrm_InMarketProtocol&) { PressKey(VK_RETURN); }));
   EXPECT_FALSE(Answer(fake.host, "入市协议",
                       [](Tfrm_InMarketProtocol& form) { ClickAt(ScreenPoint(*form.bt_Cancel, 40, 12)); }));
@@ -75,6 +77,21 @@ TEST(Agreement, TheAddressWinsOverTheLocalFile) {
   EXPECT_FALSE(Answer(
       fake.host, "协议", [](Tfrm_InMarketProtocol&) { PressKey(VK_ESCAPE); }, &shown));
   EXPECT_EQ(shown, L"remote");
+}
+
+TEST(Agreement, MadeAndFreedManyTimesLeaksNoGdiObject) {
+  AgreementHost fake;
+  WriteFileAtomically(fake.host.AppPath / "Agreement.html", "<h1>Terms</h1><p>Read me</p>");
+  const auto show_once = [&] {
+    auto form = MakeModuleForm<Tfrm_InMarketProtocol>(fake.host);
+    form->Show();
+    EXPECT_TRUE(WaitFor([&] { return form->wb1->LoadState() == TWebView::TLoadState::kShown; }));
+    Settle();
+  };
+  show_once();
+  const int before = CountGdiObjects();
+  for (int i = 0; i < 8; ++i) show_once();
+  EXPECT_LE(CountGdiObjects(), before);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(Frames, TheEmbeddedWindowFillsTheFrameAsItsSizeChangesAndGoesWithIt) {
     EXPECT_EQ(frame.ClientWidth(), TfrmBrowseForm::kWidth);
     EXPECT_EQ(frame.ClientHeight(), TfrmBrowseForm::kHeight);
     // No caption given: the application's title.
-    EXPECT_EQ(frame.Text(), Application().Title());
+    EXPECT_EQ(frame.pl_Title->Caption(), "   " + Application().Title());
     // Centred on the screen.
     EXPECT_NEAR(frame.Left() + frame.Width() / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
     ASSERT_NE(frame.EmbeddedForm(), nullptr);

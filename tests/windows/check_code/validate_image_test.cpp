@@ -123,5 +123,15 @@ TEST(CheckCode, AClickRaisesOnClickFirstThenDrawsANewCode) {
   EXPECT_TRUE(drawn);
 }
 
+TEST(CheckCode, NewCodesLeakNoGdiObject) {
+  CheckCodeWindow window;
+  window.form.Show();
+  Settle();
+  const int before = CountGdiObjects();
+  for (int i = 0; i < 50; ++i) window.image.Generate();
+  Settle();
+  EXPECT_LE(CountGdiObjects(), before);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include "base/encoding.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "platform/this_module.h"
 #include "support/desktop.h"
 #include "support/fake_host.h"
 #include "support/loopback.h"
@@ -27,7 +30,7 @@ class NewsWindow : public testing::Test {
   void Configure(const std::string& lines) const { WriteFileAtomically(host_.AppPath / "Config.ini", lines); }
   // A window shown without its modal loop, with rows for the items.
   Tfrm_NewsView& Open(std::initializer_list<TNewsItem*> items) {
-    form_ = std::make_unique<Tfrm_NewsView>(nullptr, *news_, host_);
+    form_ = MakeModuleForm<Tfrm_NewsView>(*news_, host_);
     for (TNewsItem* item : items) form_->List().AddRow(*item, NewsDateCaption(item->OptDate), item->Title);
     form_->Show();
     return *form_;
@@ -43,7 +46,7 @@ class NewsWindow : public testing::Test {
   TNewsItem a_{"Ka", "交割公告", "20260105083000"};
   TNewsItem b_{"Kb", "休市通知", "20260106120000"};
   TNewsItem c_{"Kc", "新的公告", "20260107090000"};
-  std::unique_ptr<Tfrm_NewsView> form_;
+  ModuleFormPtr<Tfrm_NewsView> form_;
 };
 
 TEST_F(NewsWindow, ANewItemIsAppendedUnselectedAndAKnownOneOnlyChangesItsTitle) {
@@ -117,6 +120,25 @@ TEST_F(NewsWindow, TheSplitterAndTheCheckBoxFollowTheSettingsWhenShown) {
   EXPECT_FALSE(FileExists(host_.AppPath / "Config.ini") &&
                FindText(ReadWholeFile(host_.AppPath / "Config.ini"), "AutoPop") != std::string::npos);
   AutoPopNews = true;
+}
+
+TEST_F(NewsWindow, TheLanguageFileRenamesTheColumns) {
+  const auto folder = GetProgramFilePath().parent_path() / "Lang";
+  EnsureDirectory(folder);
+  WriteFileAtomically(folder / "Form.ini",
+                      "[Tfrm_NewsView]\r\nCaption=News\r\n[Tfrm_NewsView.lv_NewsList]\r\n"
+                      "Column1=Date\r\nColumn2=Title\r\n");
+  Tfrm_NewsView& form = Open({&a_});
+  std::filesystem::remove_all(folder);
+  wchar_t text[32] = {};
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT;
+  column.pszText = text;
+  column.cchTextMax = 32;
+  for (const auto& [index, caption] : {std::pair{0, L"Date"}, std::pair{1, L"Title"}}) {
+    SendMessageW(form.List().Handle(), LVM_GETCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
+    EXPECT_STREQ(text, caption);
+  }
 }
 
 TEST_F(NewsWindow, OpeningAndClosingManyTimesLeaksNoGdiObjectOrWindow) {

@@ -134,7 +134,7 @@ TEST_F(Notices, TheLinkClosesTheNoticeThenRunsTheCallbackWhichMayRunAModalWindow
   ASSERT_TRUE(notice.MoreLink().Visible());
   EXPECT_EQ(notice.TraderId(), "8888000001");
   const TAliveGuard alive(notice);
-  ClickAt(ScreenPoint(notice.MoreLink(), 10, 8));
+  ClickAt(ScreenPoint(notice.MoreLink(), 70, 9));
   EXPECT_TRUE(WaitFor([&] { return !alive; }));
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(alive_in_callback);
@@ -187,7 +187,7 @@ TEST_F(Notices, TakeKeyedTextsAndPicturesFromTheFileBesideTheModule) {
     return std::make_unique<TForm>(nullptr);
   };
   const TAliveGuard more_alive(more);
-  ClickAt(ScreenPoint(more.MoreLink(), 10, 8));
+  ClickAt(ScreenPoint(more.MoreLink(), 70, 9));
   EXPECT_TRUE(WaitFor([&] { return !more_alive; }));
   EXPECT_EQ(made, 1);
   for (TfrmMessage* notice : {&keyed, &missing}) CloseAndWait(*notice);
