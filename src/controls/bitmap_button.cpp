@@ -544,11 +544,7 @@ void TBmpButton::DrawCaption(TCanvas& canvas, TRect text) {
   canvas.Brush().SetStyle(TBrushStyle::bsClear);
   constexpr UINT kFormat = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
   if (state_ == TBmpButtonState::rbsDisabled) {
-    TRect shadow = text.Offset(1, 1);
-    canvas.Font().SetColor(clWhite);
-    canvas.DrawText(caption, shadow, kFormat);
-    canvas.Font().SetColor(0x808080);
-    canvas.DrawText(caption, text, kFormat);
+    canvas.DrawEngravedText(caption, text, kFormat, clWhite, 0x808080);
   } else {
     const bool pressed = Pressed(state_);
     if (pressed) text = text.Offset(caption_down_offset_, caption_down_offset_);

@@ -298,11 +298,7 @@ void TW7CustomButton::DrawCaptionText(TCanvas& canvas, TRect rect) {
     canvas.DrawText(caption, rect, format);
     return;
   }
-  TRect shadow = rect.Offset(1, 1);
-  canvas.Font().SetColor(clWhite);
-  canvas.DrawText(caption, shadow, format);
-  canvas.Font().SetColor(frame_color_);
-  canvas.DrawText(caption, rect, format);
+  canvas.DrawEngravedText(caption, rect, format, clWhite, frame_color_);
 }
 
 void TW7CustomButton::DrawCaption(TCanvas& canvas) {

@@ -145,6 +145,14 @@ int TCanvas::DrawText(std::string_view text, TRect& rect, UINT format) {
   return height;
 }
 
+void TCanvas::DrawEngravedText(std::string_view text, TRect rect, UINT format, TColor light, TColor dark) {
+  TRect shadow = rect.Offset(1, 1);
+  font_.SetColor(light);
+  DrawText(text, shadow, format);
+  font_.SetColor(dark);
+  DrawText(text, rect, format);
+}
+
 void TCanvas::Draw(int x, int y, TGraphic& graphic) {
   if (graphic.Empty()) return;
   graphic.Draw(*this, Bounds(x, y, graphic.Width(), graphic.Height()));

@@ -77,6 +77,9 @@ class TCanvas {
   int TextHeight(std::string_view text) { return TextExtent(text).Height; }
   // The platform's DrawText with its DT_ flags; the rectangle receives the measure with DT_CALCRECT.
   int DrawText(std::string_view text, TRect& rect, UINT format);
+  // A disabled text as the system engraves it: a copy in `light` one pixel right and down, then the text in
+  // `dark`, which the font keeps.
+  void DrawEngravedText(std::string_view text, TRect rect, UINT format, TColor light, TColor dark);
 
   void Draw(int x, int y, TGraphic& graphic);
   void StretchDraw(const TRect& rect, TGraphic& graphic);

@@ -87,10 +87,8 @@ void TCustomLabel::DoDrawText(TRect& rect, UINT flags) {
   TCanvas& canvas = Canvas();
   canvas.Font().Assign(Font());
   if (!Enabled() && !(flags & DT_CALCRECT)) {
-    TRect shifted = rect.Offset(1, 1);
-    canvas.Font().SetColor(clBtnHighlight);
-    canvas.DrawText(text, shifted, flags);
-    canvas.Font().SetColor(clBtnShadow);
+    canvas.DrawEngravedText(text, rect, flags, clBtnHighlight, clBtnShadow);
+    return;
   }
   canvas.DrawText(text, rect, flags);
 }
