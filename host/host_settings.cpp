@@ -26,6 +26,7 @@ HostChannelSettings ReadServer(const IniFile& ini, const char* section) {
     if (fields.size() > 0) further.Name = Trim(fields[0]);
     if (fields.size() > 1) further.Host = Trim(fields[1]);
     if (fields.size() > 2) further.Port = ParseInt(fields[2]).value_or(0);
+    if (fields.size() > 3) further.Url = Trim(fields[3]);
     server.Servers.push_back(further);
   }
   return server;

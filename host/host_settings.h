@@ -21,6 +21,8 @@ struct HostServer {
   std::string Name;
   std::string Host;
   int32_t Port = 0;
+  // An address such as "tcp://host:port/" that the speed test reads in place of the host and port; mostly empty.
+  std::string Url;
 };
 
 struct HostChannelSettings {

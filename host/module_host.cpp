@@ -49,7 +49,7 @@ ModuleHost::ModuleHost(std::filesystem::path directory, HostSettings settings, H
 
   for (const HostChannelSettings& server : settings_.Servers) {
     TServerList& list = server_lists_[server.Section];
-    for (const HostServer& entry : server.Servers) list.push_back({entry.Name, entry.Host, entry.Host, entry.Port});
+    for (const HostServer& entry : server.Servers) list.push_back({entry.Name, entry.Host, entry.Url, entry.Port});
     TDataInfo item;
     InitDataInfoPointer(item, &list);
     data_[server.Section] = item;

@@ -54,7 +54,8 @@ TEST_F(ModuleHostTest, HoldsValuesDataAndServerLists) {
   const auto& servers = *static_cast<const TServerList*>(data.PtrValue);
   ASSERT_EQ(servers.size(), 2u);
   EXPECT_EQ(servers[0].Name, "交易服务器");
-  EXPECT_EQ(servers[1].Address, "127.0.0.2");
+  EXPECT_EQ(servers[1].Host, "127.0.0.2");
+  EXPECT_EQ(servers[1].Address, "");
   EXPECT_EQ(servers[1].Port, 9002);
   EXPECT_FALSE(host_.GetData("Trade.FirmInfo", data));
   static const char kRecord[] = "firm";
