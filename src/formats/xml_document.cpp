@@ -228,6 +228,8 @@ struct TXmlDocument::Parsed {
   std::vector<char> buffer;
   rapidxml::xml_document<char> document;
   Encoding encoding = Encoding::kUtf8;
+  // The mark outweighs what the declaration says, so it is written back with the text.
+  bool marked = false;
 };
 
 TXmlDocument::TXmlDocument(std::string key) : key_(std::move(key)) {}
@@ -255,6 +257,7 @@ void TXmlDocument::LoadFromBytes(std::string_view bytes) {
   auto parsed = std::make_unique<Parsed>();
   const bool marked = std::string_view(text).starts_with(kUtf8ByteOrderMark);
   if (marked) text.erase(0, kUtf8ByteOrderMark.size());
+  parsed->marked = marked;
   const std::optional<Encoding> declared = DeclaredEncoding(text);
   parsed->encoding = marked ? Encoding::kUtf8 : declared.value_or(IsValidUtf8(text) ? Encoding::kUtf8 : Encoding::kGbk);
   if (parsed->encoding == Encoding::kGbk) {
@@ -310,7 +313,8 @@ std::string TXmlDocument::XmlText() const {
   if (!parsed_) return {};
   std::string text;
   Print(text, &parsed_->document);
-  return parsed_->encoding == Encoding::kGbk ? FromUtf8(text) : text;
+  if (parsed_->encoding == Encoding::kGbk) return FromUtf8(text);
+  return parsed_->marked ? std::string(kUtf8ByteOrderMark) + text : text;
 }
 
 char* TXmlDocument::Keep(std::string_view utf8) {

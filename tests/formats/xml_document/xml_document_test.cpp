@@ -98,9 +98,13 @@ TEST(XmlDocument, TextsComeOutAsGbkWhateverTheFileDeclares) {
 
 TEST(XmlDocument, WhatIsSavedReadsBackAsItWas) {
   // A processing instruction whose name runs straight into its text; bytes that are not UTF-8 in a file that says
-  // UTF-8, which are replaced once, as they are read; a declaration without attributes; zero bytes from references.
-  for (const std::string& file : {std::string("<?pi?x?><a/>"), std::string(kUtf8ByteOrderMark) + "<a b=\"\xFF\"/>",
-                                  std::string("<?xml ?><a/>"), std::string("<a b='&#0;'>x&#0;y</a>")}) {
+  // UTF-8, which are replaced once, as they are read; a declaration without attributes; zero bytes from references;
+  // a byte-order mark before a declaration of GBK.
+  for (const std::string& file :
+       {std::string("<?pi?x?><a/>"), std::string(kUtf8ByteOrderMark) + "<a b=\"\xFF\"/>", std::string("<?xml ?><a/>"),
+        std::string("<a b='&#0;'>x&#0;y</a>"),
+        // The mark says UTF-8 whatever the declaration says, so it stays with the text.
+        std::string(kUtf8ByteOrderMark) + "<?xml version='1.0' encoding='GBK'?><a b=\"\xBD\xBB\xD2\"/>"}) {
     TXmlDocument document(kKey);
     document.LoadFromBytes(file);
     const std::string saved = document.SaveToBytes();
