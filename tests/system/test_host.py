@@ -153,12 +153,20 @@ class Host:
             self.process.wait()
 
     def close_window(self):
-        """Closes the host's main window as the trader does, with Alt+F4."""
-        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quorvel "],
-                               capture_output=True, text=True, timeout=PATIENCE, check=True)
-        window = found.stdout.split()[0]
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True, timeout=PATIENCE)
-        subprocess.run(["xdotool", "key", "--window", window, "alt+F4"], check=True, timeout=PATIENCE)
+        """Closes the host's main window as the trader does, with Alt+F4, and waits for the host to end. A notice
+        that pops up after a login may take the keys from the main window, so Alt+F4 comes again until it closes."""
+        for _ in range(10):
+            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quorvel "],
+                                   capture_output=True, text=True, timeout=PATIENCE)
+            windows = found.stdout.split()
+            if windows:
+                subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], timeout=PATIENCE)
+                subprocess.run(["xdotool", "key", "--window", windows[0], "alt+F4"], timeout=PATIENCE)
+            try:
+                self.process.wait(timeout=5)
+                return
+            except subprocess.TimeoutExpired:
+                pass
 
     def finish(self):
         """Waits for the end and gives the exit code and the error output."""

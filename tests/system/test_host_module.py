@@ -2,7 +2,6 @@
 module starts inside the host, and the login sequence runs through the objects that it registers."""
 
 import os
-import subprocess
 import sys
 import unittest
 
@@ -32,14 +31,7 @@ class RealModule(unittest.TestCase):
         host.start("--unattended", "--user", "8888000001", "--password", "888888")
         # The login window logs in by itself with the start parameters, and the sequence runs to its end.
         host.wait_for("code E001")
-        # The notices that follow the login may take the keys from the main window: Alt+F4 again until it closes.
-        for _ in range(10):
-            host.close_window()
-            try:
-                host.process.wait(timeout=5)
-                break
-            except subprocess.TimeoutExpired:
-                pass
+        host.close_window()
         code, _ = host.finish()
         self.assertEqual(code, 0)
         trace = host.trace()
