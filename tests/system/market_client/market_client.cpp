@@ -111,7 +111,8 @@ struct TMarketClient {
 };
 
 TEST(Conversation, LoginSubscriptionSnapshotAndTrickle) {
-  if (Variable("QUORVEL_MARKET_PORT").empty()) GTEST_SKIP() << "no practice server";
+  // Only its driver runs it, with the port of the server that it started.
+  ASSERT_FALSE(Variable("QUORVEL_MARKET_PORT").empty()) << "no practice server was named";
   TMarketClient client;
   ASSERT_TRUE(client.Login->Execute()) << client.Login->GetLastError() << JoinLines(client.Log);
   EXPECT_TRUE(client.Channel.IsLoggedIn());

@@ -80,7 +80,8 @@ struct TTradeClient : TTradeFixture {
 class Conversation : public testing::Test {
  protected:
   void SetUp() override {
-    if (ServerPort() == 0) GTEST_SKIP() << "no practice server";
+    // Only its driver runs it, with the port of the server that it started.
+    ASSERT_NE(ServerPort(), 0) << "no practice server was named";
   }
 };
 

@@ -107,18 +107,3 @@ TEST_F(FirmInfoWindow, OpeningAndClosingLeavesNoGdiObjectOrWindow) {
 
 }  // namespace
 }  // namespace quorvel
-
-namespace quorvel {
-namespace {
-
-// For looking at: shows the filled window until the file that the run names appears.
-TEST_F(FirmInfoWindow, DISABLED_StaysOpenForALook) {
-  InitDataInfoPointer(host.Data["Trade.FirmInfo"], record.data());
-  auto form = Open();
-  dynamic_cast<TfrmFrimInfo&>(*form).lsvFrimInfo->SetFocus();
-  const char* done = std::getenv("QUORVEL_LOOK_DONE");
-  WaitFor([&] { return done && std::filesystem::exists(done); }, 60000);
-}
-
-}  // namespace
-}  // namespace quorvel

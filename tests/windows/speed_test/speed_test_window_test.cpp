@@ -195,21 +195,3 @@ TEST_F(SpeedTestFixture, OpeningAndClosingLeavesNoGdiObjectWindowOrThread) {
 
 }  // namespace
 }  // namespace quorvel
-
-namespace quorvel {
-namespace {
-
-// For looking at: shows the window after a test until the file that the run names appears (see scripts/desktop).
-TEST_F(SpeedTestFixture, DISABLED_StaysOpenForALook) {
-  auto form = Open();
-  const int page = std::atoi(std::getenv("QUORVEL_LOOK_PAGE") ? std::getenv("QUORVEL_LOOK_PAGE") : "0");
-  form->ChkProxy->SetChecked(true);
-  form->bt_OKClick();
-  WaitFor([&] { return form->bt_OK->Enabled(); }, 20000);
-  form->PageControl->SetActivePageIndex(page);
-  const char* done = std::getenv("QUORVEL_LOOK_DONE");
-  WaitFor([&] { return done && std::filesystem::exists(done); }, 60000);
-}
-
-}  // namespace
-}  // namespace quorvel
