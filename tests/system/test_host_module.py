@@ -6,31 +6,17 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_host import DIST, ROOT, Host  # noqa: E402
-
-sys.path.insert(0, str(ROOT / "demo"))
-import file_server  # noqa: E402
-import market_server  # noqa: E402
-import trade_server  # noqa: E402
+import practice  # noqa: E402
+from test_host import DIST, Host  # noqa: E402
+from trade_server import LOGOUT  # noqa: E402
 
 
 class RealModule(unittest.TestCase):
     def test_the_login_sequence_runs_through_the_modules_objects_until_the_host_is_closed(self):
-        server = trade_server.TradeServer().start()
-        self.addCleanup(server.stop)
-        market = market_server.MarketServer()
-        market.interval = None
-        market.start()
-        self.addCleanup(market.stop)
-        files = file_server.FileServer()
-        files.start()
-        self.addCleanup(files.stop)
+        servers = practice.start_servers(self)
         host = Host(self, module=DIST / "QuorvelSystem.dll")
-        host.write_settings({"Trade": {"Port": server.port}, "Market": {"Port": market.port},
-                             "Report": {"Port": files.port}, "WareParam": {"Port": files.port}})
-        host.start("--unattended", "--user", "8888000001", "--password", "888888")
         # The login window logs in by itself with the start parameters, and the sequence runs to its end.
-        host.wait_for("code E001")
+        practice.log_in(host, servers)
         host.close_window()
         code, _ = host.finish()
         self.assertEqual(code, 0)
@@ -38,7 +24,7 @@ class RealModule(unittest.TestCase):
         self.assertIn("log 模块接口版本 1.0.20", trace)
         # Closing sends the log-off code, on which the trade login object sends its log-off request.
         self.assertIn("code E002", trace)
-        self.assertTrue(any(kind == trade_server.LOGOUT for kind, _, _ in server.requests))
+        self.assertTrue(any(kind == LOGOUT for kind, _, _ in servers["Trade"].requests))
         self.assertNotIn("888888", host.trace_path.read_text(encoding="utf-8"))
 
 

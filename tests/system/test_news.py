@@ -8,14 +8,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_host import DIST, ROOT, Host  # noqa: E402
+import practice  # noqa: E402
+from test_host import DIST, Host  # noqa: E402
 from test_notice import screenshot, wait_until, windows, xdotool  # noqa: E402
-
-sys.path.insert(0, str(ROOT / "demo"))
-import file_server  # noqa: E402
-import market_server  # noqa: E402
 import news_server  # noqa: E402
-import trade_server  # noqa: E402
 
 NEWS = "公告"
 FIRST = {"KEYID": "K001", "TITLE": "关于元旦后开市安排的公告", "OPTDATE": "20260105083000"}
@@ -23,35 +19,16 @@ SECOND = {"KEYID": "K002", "TITLE": "交割仓库变更通知", "OPTDATE": "2026
 
 
 class News(unittest.TestCase):
-    def start_servers(self, news):
-        # The ware files' configuration table names the news server, over what "Config.ini" says.
-        root = "http://127.0.0.1:%d/" % news.port
-        servers = {}
-        for name, server in (("Trade", trade_server.TradeServer()), ("Market", market_server.MarketServer()),
-                             ("Files", file_server.FileServer(news_root=root))):
-            if name == "Market":
-                server.interval = None
-            server.start()
-            self.addCleanup(server.stop)
-            servers[name] = server
-        return servers
-
-    def run_host(self, host, servers):
-        host.write_settings({"Trade": {"Port": servers["Trade"].port}, "Market": {"Port": servers["Market"].port},
-                             "Report": {"Port": servers["Files"].port},
-                             "WareParam": {"Port": servers["Files"].port}})
-        host.start("--unattended", "--user", "8888000001", "--password", "888888")
-        host.wait_for("code E001")
-
     def test_pops_up_once_takes_in_a_new_item_and_remembers_what_was_read(self):
         news = news_server.NewsServer(items=[FIRST])
         news.start()
         self.addCleanup(news.stop)
-        servers = self.start_servers(news)
+        # The ware files' configuration table names the news server, over what "Config.ini" says.
+        servers = practice.start_servers(self, news_root="http://127.0.0.1:%d/" % news.port)
         host = Host(self, module=DIST / "QuorvelSystem.dll")
         (host.directory / "Config.ini").write_text(
             "[NEWS]\r\nRootNode=http://127.0.0.1:%d/\r\nDelayTimer=50\r\nInterval=1\r\n" % news.port, encoding="gbk")
-        self.run_host(host, servers)
+        practice.log_in(host, servers)
 
         window = wait_until(lambda: windows(NEWS), "the news window")[0]
         # A second announcement while it is open: the window takes it in, and no second window comes.
@@ -78,7 +55,7 @@ class News(unittest.TestCase):
 
         # Started again over the same files: everything is read, so nothing pops up.
         host.trace_path.unlink()
-        self.run_host(host, servers)
+        practice.log_in(host, servers)
         seen = news.request_count()
         wait_until(lambda: news.request_count() >= seen + 3, "three polls after the restart")
         self.assertEqual(windows(NEWS), [])

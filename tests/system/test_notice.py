@@ -11,12 +11,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_host import DIST, ROOT, Host  # noqa: E402
-
-sys.path.insert(0, str(ROOT / "demo"))
-import file_server  # noqa: E402
-import market_server  # noqa: E402
-import trade_server  # noqa: E402
+import practice  # noqa: E402
+from test_host import DIST, Host  # noqa: E402
 
 PATIENCE = 60
 NOTICE = "消息提示"
@@ -54,20 +50,9 @@ def screenshot(name):
 
 class Notices(unittest.TestCase):
     def test_the_notices_stack_close_and_link_to_the_framed_message_form(self):
-        trade = trade_server.TradeServer().start()
-        self.addCleanup(trade.stop)
-        market = market_server.MarketServer()
-        market.interval = None
-        market.start()
-        self.addCleanup(market.stop)
-        files = file_server.FileServer()
-        files.start()
-        self.addCleanup(files.stop)
+        servers = practice.start_servers(self)
         host = Host(self, module=DIST / "QuorvelSystem.dll")
-        host.write_settings({"Trade": {"Port": trade.port}, "Market": {"Port": market.port},
-                             "Report": {"Port": files.port}, "WareParam": {"Port": files.port}})
-        host.start("--unattended", "--user", "8888000001", "--password", "888888")
-        host.wait_for("code E001")
+        practice.log_in(host, servers)
 
         # The notice and the fill notice: both in the corner, the later one a window's height higher.
         shown = wait_until(lambda: len(windows(NOTICE)) == 2 and windows(NOTICE), "two notices")

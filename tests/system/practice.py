@@ -1,0 +1,34 @@
+"""The practice servers behind every channel, and the stand-in host logged in through them with the practice account,
+as the system tests that need a whole login set them up."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_host import ROOT  # noqa: E402
+
+sys.path.insert(0, str(ROOT / "demo"))
+import file_server  # noqa: E402
+import market_server  # noqa: E402
+import trade_server  # noqa: E402
+
+ACCOUNT = ("--user", "8888000001", "--password", "888888")
+
+
+def start_servers(test, news_root=None):
+    """Starts the trade, market (without its trickle) and file servers, each stopped when the test ends."""
+    servers = {"Trade": trade_server.TradeServer(), "Market": market_server.MarketServer(),
+               "Files": file_server.FileServer(**({"news_root": news_root} if news_root else {}))}
+    servers["Market"].interval = None
+    for server in servers.values():
+        server.start()
+        test.addCleanup(server.stop)
+    return servers
+
+
+def log_in(host, servers):
+    """Points the host's channels at the servers and starts it; returns once the login sequence has completed."""
+    host.write_settings({"Trade": {"Port": servers["Trade"].port}, "Market": {"Port": servers["Market"].port},
+                         "Report": {"Port": servers["Files"].port}, "WareParam": {"Port": servers["Files"].port}})
+    host.start("--unattended", *ACCOUNT)
+    host.wait_for("code E001")
