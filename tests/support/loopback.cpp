@@ -194,6 +194,14 @@ SystemProgram::~SystemProgram() {
   std::filesystem::remove(pid_file_, ignored);
 }
 
+std::unique_ptr<SystemProgram> StartPracticeServer(const std::string& script, uint16_t port,
+                                                   const std::string& arguments) {
+  auto server = std::make_unique<SystemProgram>("/usr/bin/python3 " + UnixPath(ProjectFolder() / "demo" / script) +
+                                                " --until-killed --port " + std::to_string(port) + " " + arguments);
+  server->WaitForPort(port);
+  return server;
+}
+
 void SystemProgram::WaitForPort(uint16_t port) {
   port_ = port;
   const uint64_t end = GetTickCount64() + 30'000;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -79,5 +80,10 @@ class SystemProgram {
   std::filesystem::path pid_file_;
   uint16_t port_ = 0;
 };
+
+// One of the practice servers of demo/ (such as "news_server.py"), serving on the port until the test ends it, with
+// the further arguments; returns once it accepts connections.
+std::unique_ptr<SystemProgram> StartPracticeServer(const std::string& script, uint16_t port,
+                                                   const std::string& arguments);
 
 }  // namespace quorvel

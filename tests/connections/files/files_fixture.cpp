@@ -58,11 +58,9 @@ FilesTest::~FilesTest() {
 
 void FilesTest::StartServer(const std::string& arguments) {
   server_.reset();
-  server_ = std::make_unique<SystemProgram>("/usr/bin/python3 " + UnixPath(ProjectFolder() / "demo/file_server.py") +
-                                            " --until-killed --port " + std::to_string(port_) + " --files " +
-                                            UnixPath(served_) + " --request-log " + UnixPath(served_) + ".requests " +
-                                            arguments);
-  server_->WaitForPort(port_);
+  server_ = StartPracticeServer(
+      "file_server.py", port_,
+      "--files " + UnixPath(served_) + " --request-log " + UnixPath(served_) + ".requests " + arguments);
 }
 
 std::vector<std::string> FilesTest::Requests() const {

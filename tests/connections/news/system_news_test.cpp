@@ -74,11 +74,9 @@ class NewsTest : public testing::Test {
 
   void StartServer() {
     const uint16_t port = FreeLoopbackPort();
-    server_ = std::make_unique<SystemProgram>("/usr/bin/python3 " + UnixPath(ProjectFolder() / "demo/news_server.py") +
-                                              " --until-killed --port " + std::to_string(port) + " --script " +
-                                              UnixPath(served_ / "script") + " --request-log " +
-                                              UnixPath(served_ / "requests"));
-    server_->WaitForPort(port);
+    server_ = StartPracticeServer(
+        "news_server.py", port,
+        "--script " + UnixPath(served_ / "script") + " --request-log " + UnixPath(served_ / "requests"));
     root_ = "http://127.0.0.1:" + std::to_string(port) + "/";
   }
   // The mode of the server's answers, and the announcements as key, title: the date is the same for all.

@@ -67,11 +67,9 @@ class NewsLive : public testing::Test {
     context_.MessageHub = &host_.MessageHub;
     std::filesystem::create_directories(served_);
     const uint16_t port = FreeLoopbackPort();
-    server_ = std::make_unique<SystemProgram>("/usr/bin/python3 " + UnixPath(ProjectFolder() / "demo/news_server.py") +
-                                              " --until-killed --port " + std::to_string(port) + " --script " +
-                                              UnixPath(served_ / "script") + " --request-log " +
-                                              UnixPath(served_ / "requests"));
-    server_->WaitForPort(port);
+    server_ = StartPracticeServer(
+        "news_server.py", port,
+        "--script " + UnixPath(served_ / "script") + " --request-log " + UnixPath(served_ / "requests"));
     WriteFileAtomically(host_.AppPath / "Config.ini", "[NEWS]\r\nRootNode=http://127.0.0.1:" + std::to_string(port) +
                                                           "/\r\nDelayTimer=50\r\nInterval=0\r\n");
   }
