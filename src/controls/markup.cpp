@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/markup_text.h"
 #include "base/text.h"
-#include "formats/markup_text.h"
 
 namespace quorvel {
 namespace {

@@ -1,5 +1,5 @@
 // The caption markup: tokens are views into the text, in order, and a tag is whole.
-#include "formats/markup_text.h"
+#include "base/markup_text.h"
 #include "fuzz_input.h"
 
 using namespace quorvel;
