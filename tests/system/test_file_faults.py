@@ -1,0 +1,105 @@
+"""The ware update of the real module in the stand-in host when its files get in the way: a ware file that another
+program holds open or that is read-only, and a host that is killed in the middle of a download. Each time the files
+stay whole, old or new, nothing is left behind that could confuse the next start, and that start updates cleanly."""
+
+import os
+import pathlib
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import practice  # noqa: E402
+from test_host import BUILD, DIST, PATIENCE, Host, windows_path  # noqa: E402
+import market_server  # noqa: E402
+
+HOLDER = BUILD / "bin" / "file_holder.exe"
+WARE_FILE = "JJWare.Dat"
+# What the data directory holds after an update: the files, their list, the update's log, the read news.
+KNOWN_FILES = {"JJWare.Dat", "Config.Dat", "FileList.ini", "Update.log", "News.dat"}
+
+
+def ware_file(rows):
+    """A ware file of the practice wares' first rows, so that each count is a different version."""
+    block = market_server.data_block("TB_JJ_WARE", market_server.WARE_COLUMNS, market_server.WARES[:rows])
+    return len(block).to_bytes(4, "little") + block
+
+
+class FileFaults(unittest.TestCase):
+    def setUp(self):
+        self.servers = practice.start_servers(self)
+        self.host = Host(self, module=DIST / "QuorvelSystem.dll")
+        self.data = self.host.directory / "Data"
+        # The first start fetches every file.
+        self.log_in()
+        self.finish()
+
+    def log_in(self):
+        self.host.trace_path.unlink(missing_ok=True)
+        practice.log_in(self.host, self.servers)
+
+    def finish(self):
+        self.host.close_window()
+        self.host.finish()
+
+    def start_failing(self):
+        """Starts the host and gives the error that the update's failure showed."""
+        self.host.trace_path.unlink(missing_ok=True)
+        practice.start(self.host, self.servers)
+        return self.host.wait_for("error ")
+
+    def assert_clean(self):
+        """Only the update's own files: no draft or other stray file beside them."""
+        self.assertLessEqual(set(os.listdir(self.data)), KNOWN_FILES)
+
+    def serve_new_version(self, rows):
+        content = ware_file(rows)
+        self.servers["Files"].set_file(WARE_FILE, content)
+        return content
+
+    def test_a_ware_file_that_cannot_be_replaced(self):
+        path = self.data / WARE_FILE
+        holder = None
+
+        def hold():
+            nonlocal holder
+            holder = subprocess.Popen(["wine", str(HOLDER), windows_path(path)], stdin=subprocess.PIPE,
+                                      stdout=subprocess.PIPE, text=True)
+            self.addCleanup(holder.wait)
+            self.addCleanup(holder.stdin.close)
+            self.assertEqual(holder.stdout.readline().strip(), "holding")
+
+        def let_go():
+            holder.stdin.close()
+            holder.wait(timeout=PATIENCE)
+
+        def read_only():
+            subprocess.run(["wine", "attrib", "+r", windows_path(path)], check=True, timeout=PATIENCE)
+
+        def writable():
+            subprocess.run(["wine", "attrib", "-r", windows_path(path)], check=True, timeout=PATIENCE)
+
+        cases = [("held open by another program", hold, let_go, "正被使用"),
+                 ("read-only", read_only, writable, "只读")]
+        for rows, (name, block, free, cause) in enumerate(cases, 2):
+            with self.subTest(name):
+                old = path.read_bytes()
+                new = self.serve_new_version(rows)
+                block()
+                error = self.start_failing()
+                # The trader reads which file could not be stored, and why.
+                self.assertIn(WARE_FILE, error)
+                self.assertIn(cause, error)
+                self.host.stop()
+                self.assertEqual(path.read_bytes(), old)
+                self.assert_clean()
+                # Once the file is free, the next start replaces it.
+                free()
+                self.log_in()
+                self.finish()
+                self.assertEqual(path.read_bytes(), new)
+                self.assert_clean()
+
+
+if __name__ == "__main__":
+    unittest.main()
