@@ -4,17 +4,20 @@ stay whole, old or new, nothing is left behind that could confuse the next start
 
 import os
 import pathlib
+import signal
 import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
+from test_notice import wait_until  # noqa: E402
 from test_host import BUILD, DIST, PATIENCE, Host, windows_path  # noqa: E402
 import market_server  # noqa: E402
 
 HOLDER = BUILD / "bin" / "file_holder.exe"
 WARE_FILE = "JJWare.Dat"
+LIST = "FileList.ini"
 # What the data directory holds after an update: the files, their list, the update's log, the read news.
 KNOWN_FILES = {"JJWare.Dat", "Config.Dat", "FileList.ini", "Update.log", "News.dat"}
 
@@ -99,6 +102,37 @@ class FileFaults(unittest.TestCase):
                 self.finish()
                 self.assertEqual(path.read_bytes(), new)
                 self.assert_clean()
+
+    def test_the_host_killed_in_the_middle_of_a_download(self):
+        names = list(self.servers["Files"].files())
+        old = {name: (self.data / name).read_bytes() for name in names + [LIST]}
+        new = {names[0]: self.serve_new_version(3), names[1]: b"\0\0\0\0" + old[names[1]]}
+        self.servers["Files"].set_file(names[1], new[names[1]])
+        # The first file comes whole, the second stops in its middle: the host is killed while it waits for the rest.
+        files = self.servers["Files"]
+        files.stall_after = 1
+        log = self.data / "Update.log"
+        logged = log.stat().st_size
+        practice.start(self.host, self.servers)
+        self.assertTrue(files.stalled.wait(PATIENCE))
+        stored = ("下载文件[%s]成功" % names[0]).encode("gbk")
+        wait_until(lambda: stored in log.read_bytes()[logged:], "the first file stored")
+        self.host.stop()
+        self.assertEqual(self.host.process.returncode, -signal.SIGKILL)
+        wait_until(lambda: not self.servers["Trade"].sessions(), "the killed host's connection to end")
+        # The first is new, the second old: each whole, and nothing else beside them.
+        self.assertEqual((self.data / names[0]).read_bytes(), new[names[0]])
+        self.assertEqual((self.data / names[1]).read_bytes(), old[names[1]])
+        self.assertNotEqual((self.data / LIST).read_bytes(), old[LIST])
+        self.assert_clean()
+
+        # The next start fetches what is missing.
+        files.stall_after = None
+        self.log_in()
+        self.finish()
+        for name, content in new.items():
+            self.assertEqual((self.data / name).read_bytes(), content)
+        self.assert_clean()
 
 
 if __name__ == "__main__":
