@@ -1,7 +1,8 @@
 """The two ways in which the real module ends the stand-in host's process on its own: a forced log-off, when the
 account logs in elsewhere, and a branch that may not use this client. Each time the trader reads why, the host hears
 the log-off code once, the trade server gets the log-off request, and the process ends at once with the exit code
-the module gives, also while the news thread is inside a request that the news server holds open."""
+the module gives, also while the news thread is inside a request that the news server holds open, or while the
+news window is shown."""
 
 import os
 import sys
@@ -10,7 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
 from test_host import DIST, PATIENCE, Host  # noqa: E402
-from test_notice import wait_until  # noqa: E402
+from test_notice import wait_until, windows  # noqa: E402
 import news_server  # noqa: E402
 import trade_server  # noqa: E402
 import wire  # noqa: E402
@@ -18,6 +19,7 @@ import wire  # noqa: E402
 FORCED_OFF = "message <RED>您的账户在别处登录,您被迫下线!</C>"
 WRONG_BRANCH = "message 您登录的交易客户端,不是您所属的分公司客户端,请下载正确的交易客户端进行登录!"
 LOG_OFF = "code E002"
+NEWS = "公告"
 # The module's instance handle as exit code: the system keeps its low byte, which is 0 for a library's address, and
 # Wine makes such a code 1, so that it does not read as success.
 BY_INSTANCE_HANDLE = 1
@@ -46,19 +48,31 @@ class LogOff(unittest.TestCase):
         self.assertEqual(len(logged_off), 1)
         self.assertEqual(wire.field(logged_off[0], 0, 16).decode(), practice.ACCOUNT[1])
 
-    def test_a_login_elsewhere_ends_the_process_while_the_news_wait_for_their_server(self):
+    def log_in_with_news(self, mode):
         news = news_server.NewsServer()
-        news.mode = "silent"
+        news.mode = mode
         news.start()
         self.addCleanup(news.stop)
         servers = practice.start_servers(self, news_root="http://127.0.0.1:%d/" % news.port)
         host = Host(self, module=DIST / "QuorvelSystem.dll")
+        (host.directory / "Config.ini").write_text("[NEWS]\r\nDelayTimer=50\r\n", encoding="gbk")
         practice.log_in(host, servers)
+        return news, servers, host
+
+    def test_a_login_elsewhere_ends_the_process_while_the_news_wait_for_their_server(self):
+        news, servers, host = self.log_in_with_news("silent")
         # The polling thread has sent its request, which the server holds open.
         wait_until(lambda: news.request_count() > 0, "the news request", PATIENCE)
         second_login(servers["Trade"])
         self.assert_ended_by_the_module(host, servers["Trade"], FORCED_OFF, BY_INSTANCE_HANDLE)
         self.assertEqual(news.request_count(), 1)
+
+    def test_a_login_elsewhere_ends_the_process_while_the_news_window_is_shown(self):
+        _, servers, host = self.log_in_with_news("good")
+        wait_until(lambda: windows(NEWS), "the news window", PATIENCE)
+        second_login(servers["Trade"])
+        self.assert_ended_by_the_module(host, servers["Trade"], FORCED_OFF, BY_INSTANCE_HANDLE)
+        self.assertEqual(windows(NEWS), [])
 
     def test_a_branch_that_may_not_use_this_client_ends_the_process(self):
         servers = practice.start_servers(self)
