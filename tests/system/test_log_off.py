@@ -46,6 +46,7 @@ class LogOff(unittest.TestCase):
         self.assertGreater(trace.index(LOG_OFF), trace.index(message))
         logged_off = [body for kind, _, body in trade.requests if kind == trade_server.LOGOUT]
         self.assertEqual(len(logged_off), 1)
+        self.assertEqual(len(logged_off[0]), 59)
         self.assertEqual(wire.field(logged_off[0], 0, 16).decode(), practice.ACCOUNT[1])
 
     def log_in_with_news(self, mode):
