@@ -61,10 +61,9 @@ class FileFaults(unittest.TestCase):
         return content
 
     def test_a_ware_file_that_cannot_be_replaced(self):
-        path = self.data / WARE_FILE
         holder = None
 
-        def hold():
+        def hold(path):
             nonlocal holder
             holder = subprocess.Popen(["wine", str(HOLDER), windows_path(path)], stdin=subprocess.PIPE,
                                       stdout=subprocess.PIPE, text=True)
@@ -72,35 +71,37 @@ class FileFaults(unittest.TestCase):
             self.addCleanup(holder.stdin.close)
             self.assertEqual(holder.stdout.readline().strip(), "holding")
 
-        def let_go():
+        def let_go(_):
             holder.stdin.close()
             holder.wait(timeout=PATIENCE)
 
-        def read_only():
-            subprocess.run(["wine", "attrib", "+r", windows_path(path)], check=True, timeout=PATIENCE)
+        def attrib(flag):
+            return lambda path: subprocess.run(["wine", "attrib", flag, windows_path(path)], check=True,
+                                               timeout=PATIENCE)
 
-        def writable():
-            subprocess.run(["wine", "attrib", "-r", windows_path(path)], check=True, timeout=PATIENCE)
-
-        cases = [("held open by another program", hold, let_go, "正被使用"),
-                 ("read-only", read_only, writable, "只读")]
-        for rows, (name, block, free, cause) in enumerate(cases, 2):
+        # The list is stored before the files, and a list that cannot be stored stops the update before them.
+        cases = [("held open by another program", WARE_FILE, hold, let_go, "正被使用"),
+                 ("read-only", WARE_FILE, attrib("+r"), attrib("-r"), "只读"),
+                 ("the list held open", LIST, hold, let_go, "正被使用")]
+        for rows, (name, blocked, block, free, cause) in enumerate(cases, 2):
             with self.subTest(name):
-                old = path.read_bytes()
+                # The blocked file stays as it was, and so does the ware file behind a list that was not stored.
+                old = {path: path.read_bytes() for path in {self.data / WARE_FILE, self.data / blocked}}
                 new = self.serve_new_version(rows)
-                block()
+                block(self.data / blocked)
                 error = self.start_failing()
                 # The trader reads which file could not be stored, and why.
-                self.assertIn(WARE_FILE, error)
+                self.assertIn(blocked, error)
                 self.assertIn(cause, error)
                 self.host.stop()
-                self.assertEqual(path.read_bytes(), old)
+                for path, content in old.items():
+                    self.assertEqual(path.read_bytes(), content, path.name)
                 self.assert_clean()
                 # Once the file is free, the next start replaces it.
-                free()
+                free(self.data / blocked)
                 self.log_in()
                 self.finish()
-                self.assertEqual(path.read_bytes(), new)
+                self.assertEqual((self.data / WARE_FILE).read_bytes(), new)
                 self.assert_clean()
 
     def test_the_host_killed_in_the_middle_of_a_download(self):
