@@ -216,10 +216,11 @@ void TFTP_WareInfo::OnPacket(TSocketPacket& packet) {
       StorePacketFile(packet, data_dir_ / PathFromText(name));
       WriteUpdateLog(FormatText("下载文件[%s]成功.", {name}));
     } catch (const std::exception& error) {
-      WriteUpdateLog(FormatText("下载文件[%s]失败:%s", {name, error.what()}));
-      // The trader reads the file and the cause, so that he can free it and try again.
+      // The trader reads the file and the cause too, so that he can free it and try again.
+      const std::string failure = FormatText("下载文件[%s]失败:%s", {name, error.what()});
+      WriteUpdateLog(failure);
       const std::scoped_lock lock(mutex_);
-      save_failures_ += (save_failures_.empty() ? "" : "<BR>") + std::string(error.what());
+      save_failures_ += (save_failures_.empty() ? "" : "<BR>") + failure;
     }
   }
   if (packet.HeaderText() == kLastFileMarker) SetEvent(done_event_.Get());
