@@ -23,6 +23,14 @@ def say(text):
     print(text, flush=True)
 
 
+def say_step(line):
+    """Says a line of the trace; a packet by its channel, type and size, as its bytes tell a reader nothing."""
+    parts = line.split(" ", 3)
+    if parts[0] == "packet" and len(parts) == 4:
+        line = "packet %s %s (%d 字节)" % (parts[1], parts[2], len(parts[3]) // 2)
+    say("   " + line)
+
+
 def main():
     directory, shots, account, password = sys.argv[1:5]
     shots = pathlib.Path(shots)
@@ -56,15 +64,15 @@ def main():
                 agreed = True
             for line in session.new_lines():
                 if line.split(" ", 1)[0] in STEP_KINDS:
-                    say("   " + line)
+                    say_step(line)
             if session.process.poll() is not None or time.monotonic() > deadline:
                 for line in session.new_lines():
-                    say("   " + line)
+                    say_step(line)
                 say("登录没有完成。")
                 return 1
             time.sleep(0.05)
         for line in session.new_lines():
-            say("   " + line)
+            say_step(line)
         say("3. 登录完成")
         session.window(MAIN_WINDOW)
         time.sleep(1)

@@ -117,8 +117,13 @@ void MainView::Arrange() {
 }
 
 void MainView::SetValue(const std::string& name, const std::string& value) {
-  // Values of several lines stay on one line of the list.
-  shown_values_[name] = NamesPassword(name) ? "***" : ReplaceAll(ReplaceAll(value, "\r\n", " | "), "\n", " | ");
+  // Values of several lines stay on one line of the list, and the separators of records and fields show as blanks
+  // rather than as boxes. No GBK byte is below 0x20.
+  std::string line = ReplaceAll(ReplaceAll(value, "\r\n", " | "), "\n", " | ");
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  shown_values_[name] = NamesPassword(name) ? "***" : line;
   ShowValues();
 }
 

@@ -1,13 +1,15 @@
 #include "core/process_end.h"
 
 #include "platform/win32.h"
+#include "toolkit/message_loop.h"
 
 namespace quorvel {
 namespace {
 
 class TSystemProcessEnd final : public IProcessEnd {
  public:
-  void TerminateApplication() override { PostQuitMessage(0); }
+  // The application is the host's once the module has adopted it, and it decides how it ends.
+  void TerminateApplication() override { Terminate(); }
   void EndProcess(uint32_t exit_code) override { ExitProcess(exit_code); }
 };
 

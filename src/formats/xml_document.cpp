@@ -11,6 +11,7 @@
 #include "base/files.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "formats/scrambler.h"
 
 namespace quorvel {
 namespace {
@@ -217,10 +218,7 @@ uint32_t XmlChecksum(std::string_view bytes) {
 
 void ScrambleXml(std::string& bytes, std::string_view key) {
   if (key.empty()) return;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto key_byte = static_cast<unsigned char>(key[(i + 1) % key.size()]);
-    bytes[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) ^ ((key_byte + i % key.size()) & 0xFF));
-  }
+  TEncrypt(key).Encrypt(bytes, 0, bytes.size());
 }
 
 // The text in UTF-8, parsed in place, and the encoding that the document is written back in.

@@ -23,7 +23,8 @@ inline constexpr size_t kMaxXmlDepth = 256;
 // The checksum of the scrambled form: start 0xFFFFFFFF, no final inversion, and the table of the reflected CRC-32
 // read at byte offset k rather than at entry k. Stored files depend on exactly this.
 uint32_t XmlChecksum(std::string_view bytes);
-// Scrambles and descrambles alike: byte i ^= key[(i + 1) mod n] + (i mod n), with n the key's length.
+// Scrambles and descrambles alike with the packet scrambler's transform: byte i ^= key[(i + 1) mod n] + (i mod 7),
+// with n the key's length.
 void ScrambleXml(std::string& bytes, std::string_view key);
 
 class TXmlDocument;

@@ -50,8 +50,11 @@ void SaveProxySettings(std::string_view file_name) {
   ini.WriteString(kSection, "SocksHost", settings.SocksHost);
   ini.WriteInteger(kSection, "SocksPort", settings.SocksPort);
   ini.WriteBool(kSection, "SocksAuth", settings.SocksAuth);
-  ini.WriteString(kSection, "SocksUsername", settings.SocksUsername);
-  ini.WriteString(kSection, "SocksPassword", ProtectedPasswordText(settings.SocksPassword));
+  // Only what a load would read back: with either switch off, earlier credentials stay in the file as they were.
+  if (settings.UseSocks && settings.SocksAuth) {
+    ini.WriteString(kSection, "SocksUsername", settings.SocksUsername);
+    ini.WriteString(kSection, "SocksPassword", ProtectedPasswordText(settings.SocksPassword));
+  }
   ini.Save();
 }
 

@@ -30,7 +30,8 @@ extern TProxySettings ProxySettings;
 // Reads the file of that name beside the module into ProxySettings. A missing file, section or key gives its
 // default. The user name and password are read only when both "UseSocks" and "SocksAuth" are set.
 void LoadProxySettings(std::string_view file_name);
-// Writes ProxySettings to that file, the password protected for the current user.
+// Writes ProxySettings to that file, the password protected for the current user. The user name and password are
+// written only when both "UseSocks" and "SocksAuth" are set; other keys of the file keep their values.
 void SaveProxySettings(std::string_view file_name);
 
 // The text that "SocksPassword" holds for a password, and back. A value that is not in the protected form is the

@@ -267,7 +267,6 @@ class TControl : public TComponent {
   friend class TWinControl;
   friend class TForm;
   void DispatchMouse(TMessage& message);
-  void UpdateAnchorBase();
 
   TWinControl* parent_ = nullptr;
   int left_ = 0;

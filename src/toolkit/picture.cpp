@@ -47,10 +47,6 @@ void LoadPictureFile(const std::filesystem::path& file, const std::function<void
   }
 }
 
-bool StartsWith(std::string_view bytes, std::string_view magic) {
-  return bytes.substr(0, magic.size()) == magic;
-}
-
 }  // namespace
 
 void EnsureGdiplus() {
@@ -131,7 +127,7 @@ void TPicture::LoadFromFile(const std::filesystem::path& file) {
 // A BMP becomes a bitmap of ours; JPEG, PNG, GIF, icons and metafiles go to GDI+.
 void TPicture::LoadFromBytes(std::string_view bytes) {
   std::unique_ptr<TGraphic> graphic;
-  if (StartsWith(bytes, "BM")) {
+  if (bytes.starts_with("BM")) {
     auto image = std::make_unique<TGdipImage>();
     image->LoadFromBytes(bytes);
     // GDI+ decodes every BMP variant; the picture is then copied into a bitmap that GDI can draw and change.

@@ -119,7 +119,6 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* control);
   void HandleKey(TMessage& message);
   void HandleMouse(TMessage& message);
-  void ShowChildWindows();
   void AnchorChildren(int old_width, int old_height);
   std::vector<TWinControl*> TabList() const;
 

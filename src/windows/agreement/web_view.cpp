@@ -21,14 +21,6 @@ constexpr UINT WM_PAGE_LOADED = WM_APP + 0x51;
 // A slow or silent server must not hold a window that is closing for long.
 constexpr THttpTimeouts kPageTimeouts{5'000, 5'000, 5'000, 10'000};
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
 // The path of a "file:" address: "file:///C:/x.html", "file://C:\x.html" or "file:C:\x.html".
 std::string FileAddressPath(std::string_view address) {
   address.remove_prefix(5);
@@ -39,10 +31,10 @@ std::string FileAddressPath(std::string_view address) {
 }
 
 std::string FetchPage(const std::string& address) {
-  if (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://")) {
+  if (StartsWithText(address, "http://") || StartsWithText(address, "https://")) {
     return HttpGet(address, kPageTimeouts);
   }
-  const std::string path = StartsWithNoCase(address, "file:") ? FileAddressPath(address) : address;
+  const std::string path = StartsWithText(address, "file:") ? FileAddressPath(address) : address;
   return ReadWholeFile(PathFromText(path));
 }
 
@@ -125,7 +117,7 @@ void TWebView::Navigate(const std::string& address) {
   const HWND window = Handle();
   SetWindowTextW(window, L"");
   const std::string trimmed = Trim(address);
-  if (trimmed.empty() || StartsWithNoCase(trimmed, "about:")) {
+  if (trimmed.empty() || StartsWithText(trimmed, "about:")) {
     state_ = TLoadState::kBlank;
     return;
   }

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "base/encoding.h"
-#include "base/ini_file.h"
 #include "base/numbers.h"
 #include "base/text.h"
-#include "platform/this_module.h"
 
 namespace quorvel {
 namespace speed_test {
@@ -162,18 +159,7 @@ void SaveProxyPage(const TProxyPageInput& page, std::string_view file_name) {
   settings.SocksUsername = page.Username;
   settings.SocksPassword = page.Password;
 
-  constexpr std::string_view kSection = "SocksParam";
-  IniFile ini(GetModuleFilePath().parent_path() / PathFromText(file_name));
-  ini.WriteBool(kSection, "UseSocks", settings.UseSocks);
-  ini.WriteInteger(kSection, "SocksType", settings.SocksType);
-  ini.WriteString(kSection, "SocksHost", settings.SocksHost);
-  ini.WriteInteger(kSection, "SocksPort", settings.SocksPort);
-  ini.WriteBool(kSection, "SocksAuth", settings.SocksAuth);
-  if (settings.UseSocks && settings.SocksAuth) {
-    ini.WriteString(kSection, "SocksUsername", settings.SocksUsername);
-    ini.WriteString(kSection, "SocksPassword", ProtectedPasswordText(settings.SocksPassword));
-  }
-  ini.Save();
+  SaveProxySettings(file_name);
 }
 
 }  // namespace quorvel

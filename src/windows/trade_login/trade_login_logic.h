@@ -114,7 +114,6 @@ class TTradeLoginLogic {
   bool CheckVerifyCode();
   void SaveLoginSettings();
   void SaveLineChoice();
-  void StartOffline();
   void ShowWaitFor(ITCPService& channel);
 
   TModuleContext& context_;

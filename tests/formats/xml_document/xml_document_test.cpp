@@ -29,6 +29,11 @@ TEST(XmlChecksum, IsTheStoredFilesOwnVariant) {
   std::string zeros(8, '\0');
   ScrambleXml(zeros, kKey);
   EXPECT_EQ(zeros, "\x6F\x79\x3A\x3B\x37\x36\x53\x6F") << "key byte (i + 1) mod 7, plus i mod 7";
+
+  // With a key of another length the added term still counts modulo 7, as in the packet scrambler.
+  std::string longer(12, '\0');
+  ScrambleXml(longer, "Key1234567");
+  EXPECT_EQ(longer, "\x65\x7A\x33\x35\x37\x39\x3B\x36\x38\x4D\x68\x7D");
 }
 
 TEST(XmlDocument, AScrambledFileLoadsAndSavesBackTheSameBytes) {
