@@ -32,8 +32,8 @@ def log_in(host, servers):
     host.wait_for("code E001")
 
 
-def start(host, servers):
-    """Points the host's channels at the servers and starts it to log in by itself."""
+def start(host, servers, attended=False):
+    """Points the host's channels at the servers and starts it to log in by itself; attended, it shows its boxes."""
     host.write_settings({"Trade": {"Port": servers["Trade"].port}, "Market": {"Port": servers["Market"].port},
                          "Report": {"Port": servers["Files"].port}, "WareParam": {"Port": servers["Files"].port}})
-    host.start("--unattended", *ACCOUNT)
+    host.start(*([] if attended else ["--unattended"]), *ACCOUNT)

@@ -2,7 +2,7 @@
 account logs in elsewhere, and a branch that may not use this client. Each time the trader reads why, the host hears
 the log-off code once, the trade server gets the log-off request, and the process ends at once with the exit code
 the module gives, also while the news thread is inside a request that the news server holds open, or while the
-news window is shown."""
+news window is shown, and how a further report while the trader reads the message changes nothing."""
 
 import os
 import sys
@@ -11,7 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
 from test_host import DIST, PATIENCE, Host  # noqa: E402
-from test_notice import wait_until, windows  # noqa: E402
+from test_notice import screenshot, wait_until, windows, xdotool  # noqa: E402
 import news_server  # noqa: E402
 import trade_server  # noqa: E402
 import wire  # noqa: E402
@@ -20,6 +20,7 @@ FORCED_OFF = "message <RED>您的账户在别处登录,您被迫下线!</C>"
 WRONG_BRANCH = "message 您登录的交易客户端,不是您所属的分公司客户端,请下载正确的交易客户端进行登录!"
 LOG_OFF = "code E002"
 NEWS = "公告"
+MAIN_WINDOW = "Quorvel 主程序.*"
 # The module's instance handle as exit code: the system keeps its low byte, which is 0 for a library's address, and
 # Wine makes such a code 1, so that it does not read as success.
 BY_INSTANCE_HANDLE = 1
@@ -74,6 +75,26 @@ class LogOff(unittest.TestCase):
         second_login(servers["Trade"])
         self.assert_ended_by_the_module(host, servers["Trade"], FORCED_OFF, BY_INSTANCE_HANDLE)
         self.assertEqual(windows(NEWS), [])
+
+    def test_a_further_login_while_the_message_is_shown_ends_nothing_more(self):
+        servers = practice.start_servers(self)
+        host = Host(self, module=DIST / "QuorvelSystem.dll")
+        practice.start(host, servers, attended=True)
+        host.wait_for("code E001")
+        second_login(servers["Trade"])
+        # The trader has the message before him, and meanwhile the account logs in once more.
+        box = wait_until(lambda: len(windows(MAIN_WINDOW)) > 1 and windows(MAIN_WINDOW)[-1], "the box", PATIENCE)
+        host.wait_for(FORCED_OFF)
+        notified = sum(kind == trade_server.LOGIN_NOTIFY for kind, _ in servers["Trade"].replies)
+        second_login(servers["Trade"])
+        wait_until(lambda: sum(kind == trade_server.LOGIN_NOTIFY for kind, _ in servers["Trade"].replies) > notified,
+                   "the second report", PATIENCE)
+        screenshot("forced-log-off.png")
+        # The report reaches the host at the latest while it waits for the answer to its log-off, after the box.
+        xdotool("windowfocus", "--sync", box)
+        xdotool("key", "--window", box, "Return")
+        self.assert_ended_by_the_module(host, servers["Trade"], FORCED_OFF, BY_INSTANCE_HANDLE)
+        self.assertEqual(host.trace().count(FORCED_OFF), 1)
 
     def test_a_branch_that_may_not_use_this_client_ends_the_process(self):
         servers = practice.start_servers(self)
