@@ -1,8 +1,8 @@
 """The two ways in which the real module ends the stand-in host's process on its own: a forced log-off, when the
-account logs in elsewhere, and a branch that may not use this client. Each time the trader reads why, the host hears
-the log-off code once, the trade server gets the log-off request, and the process ends at once with the exit code
-the module gives, also while the news thread is inside a request that the news server holds open, or while the
-news window is shown, and how a further report while the trader reads the message changes nothing."""
+account logs in elsewhere, and a branch that may not use this client. Each time the trader reads why, once, the host
+hears the log-off code once, the trade server gets the log-off request, and the process ends at once with the exit
+code the module gives: also while the news thread is inside a request that the news server holds open, while the
+news window is shown, and when the account logs in once more while the trader reads the message."""
 
 import os
 import sys
