@@ -1,6 +1,7 @@
-"""The ware update of the real module in the stand-in host when its files get in the way: a ware file that another
-program holds open or that is read-only, and a host that is killed in the middle of a download. Each time the files
-stay whole, old or new, nothing is left behind that could confuse the next start, and that start updates cleanly."""
+"""The ware update of the real module in the stand-in host when its files get in the way: a ware file or the files'
+list that another program holds open, a ware file that is read-only, and a host that is killed in the middle of a
+download. The trader reads which file and why; the files stay whole, old or new; nothing is left behind that could
+confuse the next start; and that start updates cleanly once the file is free."""
 
 import os
 import pathlib
