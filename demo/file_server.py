@@ -8,7 +8,7 @@ the last one marked. A report request gets the report of its date, or an error t
 
 Run it as a program (it prints its port and serves until its input ends), or start a FileServer in a test and change
 its attributes to script faults: a refused list, a connection that dies after so many files, error replies, names
-that lead out of the client's folder, damaged files.
+that lead out of the client's folder, damaged files, a download that stalls in the middle of a file.
 """
 
 import argparse
@@ -82,6 +82,11 @@ class FileServer(wire.Server):
         self.rename = {}
         self.damage = set()
         self.unmarked = False
+        # stall_after: send so many files of a download whole, then half of the next, and nothing more until the
+        # server stops; `stalled` is set once it has.
+        self.stall_after = None
+        self.stalled = threading.Event()
+        self._stopped = threading.Event()
         self.report_name = None
         # Further names on the list, with no file behind them.
         self.extra_names = []
@@ -90,6 +95,10 @@ class FileServer(wire.Server):
         # What was asked: ("3", firm, digest) and ("w", firm, [names]) and ("report", date, kind).
         self.requests = []
         self._files_lock = threading.Lock()
+
+    def stop(self):
+        self._stopped.set()
+        super().stop()
 
     def files(self):
         """The served files by name, from the folder when there is one, read afresh for every request."""
@@ -158,6 +167,12 @@ class FileServer(wire.Server):
             if self.die_after is not None and index >= self.die_after:
                 connection.close()
                 return False
+            if self.stall_after is not None and index >= self.stall_after:
+                data = file_packet(name, files.get(name, b"")).encode(connection.key)
+                connection.send_raw(data[:len(data) // 2])
+                self.stalled.set()
+                self._stopped.wait()
+                return False
             last = index == len(names) - 1 and not self.unmarked
             if name in self.error_for:
                 reply = wire.Packet(FILE_UPDATE, self.error_for[name].encode("gbk"), result="10002",
@@ -194,6 +209,7 @@ def main():
     parser.add_argument("--error-for", action="append", default=[], metavar="NAME=TEXT", help="refuse a file")
     parser.add_argument("--list-extra", action="append", default=[], help="list a name that has no file")
     parser.add_argument("--unmarked", action="store_true", help="never mark the last file of a download")
+    parser.add_argument("--stall-after", type=int, help="stall a download in the middle of the file after so many")
     parser.add_argument("--report-name", help="send every report under this name")
     parser.add_argument("--request-log", help="append a line for every request to this file")
     parser.add_argument("--until-killed", action="store_true", help="serve until the process is ended")
@@ -209,6 +225,7 @@ def main():
     server.rename = dict(pair.split("=", 1) for pair in args.rename)
     server.error_for = dict(pair.split("=", 1) for pair in args.error_for)
     server.unmarked = args.unmarked
+    server.stall_after = args.stall_after
     server.extra_names = args.list_extra
     server.report_name = args.report_name
     server.request_log = args.request_log

@@ -39,6 +39,7 @@ std::string CauseText(std::error_code cause) {
   if (cause == std::errc::no_such_file_or_directory) return "文件或目录不存在";
   if (cause == std::errc::permission_denied) return "拒绝访问或文件正被使用";
   if (cause == std::errc::no_space_on_device) return "磁盘空间不足";
+  if (cause == std::errc::read_only_file_system) return "文件只读";
   return "系统错误" + std::to_string(cause.value());
 }
 
@@ -105,6 +106,14 @@ void ReadFileInBlocks(const std::filesystem::path& path, const std::function<voi
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  // Windows refuses to rename over a read-only file, and other systems do not, so it is refused here everywhere,
+  // before a draft is made.
+  std::error_code ignored;
+  if (const auto target = std::filesystem::status(path, ignored);
+      std::filesystem::is_regular_file(target) &&
+      (target.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
+    Fail(kCannotWrite, path, std::make_error_code(std::errc::read_only_file_system));
+  }
   // Two clients can share a directory, so the draft is named after its process.
   std::filesystem::path draft = path;
   draft += "." + std::to_string(getpid()) + ".tmp";

@@ -1,6 +1,20 @@
 #include "controls/flat_memo.h"
 
+#include <string_view>
+#include <vector>
+
 namespace quorvel {
+
+std::span<const TPropertyInfo> TW7CustomMemo::Properties() {
+  static const std::vector<TPropertyInfo> properties = [] {
+    std::vector<TPropertyInfo> list;
+    for (const TPropertyInfo& property : TFlatFramed::Properties()) {
+      if (std::string_view(property.Name) != "ParentColor") list.push_back(property);
+    }
+    return list;
+  }();
+  return properties;
+}
 
 TW7CustomMemo::TW7CustomMemo(TComponent* owner) : TFlatFramed(owner, false) {
   SetAutoSize(false);

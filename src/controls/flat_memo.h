@@ -37,6 +37,9 @@ class TW7CustomMemo : public TFlatFramed<TSystemEdit> {
 
   void Click() override;
   void WndProc(TMessage& message) override;
+  // The edit's settings by name, without ParentColor: a memo does not offer it, so a frame controller leaves the
+  // memo's colour its own.
+  static std::span<const TPropertyInfo> Properties();
 
  protected:
   void CreateParams(TCreateParams& params) override;

@@ -33,9 +33,9 @@ class MarkupRenderer {
   void Render(std::string_view text) {
     for (const TMarkupToken& token : MarkupTokens(text)) {
       if (token.IsTag) {
-        ApplyTag(token.Text);
+        ApplyMarkupTag(token.Text);
       } else {
-        DrawRun(std::string(token.Text));
+        DrawMarkupRun(std::string(token.Text));
       }
     }
   }
@@ -46,7 +46,7 @@ class MarkupRenderer {
     x_ = rect_.Left;
   }
 
-  void ApplyTag(std::string_view tag) {
+  void ApplyMarkupTag(std::string_view tag) {
     const std::string upper = UpperCase(tag);
     TFont& font = canvas_.Font();
     for (const TagStyle& entry : kTagStyles) {
@@ -80,7 +80,7 @@ class MarkupRenderer {
     return end;
   }
 
-  void DrawRun(std::string run) {
+  void DrawMarkupRun(std::string run) {
     while (!run.empty()) {
       const int width = canvas_.TextWidth(run);
       if (x_ + std::abs(width) <= rect_.Right) {

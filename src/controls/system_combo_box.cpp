@@ -200,7 +200,8 @@ int TSystemComboBox::ItemHeight() const {
 }
 
 void TSystemComboBox::SetItemHeight(int height) {
-  if (height == item_height_ || height < 1) return;
+  // Only the owner-drawn styles have an item height of their own; the others take their font's.
+  if (!OwnerDrawn() || height == item_height_ || height < 1) return;
   item_height_ = height;
   if (OwnerDrawn()) RecreateWnd();
 }

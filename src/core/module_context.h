@@ -24,6 +24,9 @@ struct TModuleContext {
   // The one trade login window, and the exit request of its exit button.
   TLoginWindowHolder LoginWindow;
   IProcessEnd* ProcessEnd = &SystemProcessEnd();
+  // Set once the module has decided to end the process. The log-off that it sends on the way is answered by the
+  // server, and that answer must not start a second ending with another message and exit code.
+  bool ProcessEnding = false;
 };
 
 // Texts with the caption markup, shown through the host.

@@ -32,6 +32,15 @@ TEST(Files, AWriteReplacesTheFileOrLeavesNothingBehind) {
   dir.Write("占用/inside", "");
   EXPECT_NE(ErrorOf([&] { WriteFileAtomically(dir / "占用", "new"); }).find("占用"), std::string::npos);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+  // A read-only file stays as it was, with the cause in the error.
+  dir.Write("只读.ini", "old");
+  std::filesystem::permissions(
+      dir / "只读.ini",
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+      std::filesystem::perm_options::remove);
+  EXPECT_NE(ErrorOf([&] { WriteFileAtomically(dir / "只读.ini", "new"); }).find("文件只读"), std::string::npos);
+  EXPECT_EQ(dir.Read("只读.ini"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
   EXPECT_THROW(dir.Read("missing"), Error);
 
   EnsureDirectory(dir / "一/二/");

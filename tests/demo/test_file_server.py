@@ -64,6 +64,17 @@ class FileServerTest(unittest.TestCase):
         self.assertIsNotNone(self.client.receive())
         self.assertIsNone(self.client.receive())
 
+    def test_a_download_that_stalls_in_the_middle_of_a_file(self):
+        self.server.stall_after = 1
+        self.client.send(request("w", "Config.Dat=0\r\nJJWare.Dat=0\r\n"))
+        self.assertEqual(wire.field(self.client.receive().body, 0, 32), b"Config.Dat")
+        self.assertTrue(self.server.stalled.wait(10))
+        # The header of the next packet and part of its body, but never the whole of it.
+        framer, frames = self.client._framer, []
+        while framer.pending < wire.HEADER_SIZE:
+            frames += framer.feed(self.client.sock.recv(65536))
+        self.assertEqual(frames, [])
+
     def test_reports_by_date(self):
         self.client.send(report_request("20260105", b"M"))
         report = self.client.receive()

@@ -28,7 +28,12 @@ def start_servers(test, news_root=None):
 
 def log_in(host, servers):
     """Points the host's channels at the servers and starts it; returns once the login sequence has completed."""
+    start(host, servers)
+    host.wait_for("code E001")
+
+
+def start(host, servers):
+    """Points the host's channels at the servers and starts it to log in by itself."""
     host.write_settings({"Trade": {"Port": servers["Trade"].port}, "Market": {"Port": servers["Market"].port},
                          "Report": {"Port": servers["Files"].port}, "WareParam": {"Port": servers["Files"].port}})
     host.start("--unattended", *ACCOUNT)
-    host.wait_for("code E001")

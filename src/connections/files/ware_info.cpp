@@ -141,7 +141,7 @@ bool TFTP_WareInfo::Download() {
   for (const UniqueKernelHandle* event : {&done_event_, &broken_event_, &stop_event_}) ResetEvent(event->Get());
   {
     const std::scoped_lock lock(mutex_);
-    failed_files_.clear();
+    save_failures_.clear();
   }
   downloading_ = true;
   bool result = false;
@@ -178,8 +178,8 @@ TFTP_WareInfo::TWaitResult TFTP_WareInfo::WaitForFiles() {
     switch (WaitForMultipleObjects(events.size(), events.data(), FALSE, kWaitStepMs)) {
       case WAIT_OBJECT_0: {
         const std::scoped_lock lock(mutex_);
-        if (failed_files_.empty()) return TWaitResult::kDone;
-        last_error_ = "保存文件失败:" + failed_files_;
+        if (save_failures_.empty()) return TWaitResult::kDone;
+        last_error_ = save_failures_;
         return TWaitResult::kFailed;
       }
       case WAIT_OBJECT_0 + 1:
@@ -216,9 +216,11 @@ void TFTP_WareInfo::OnPacket(TSocketPacket& packet) {
       StorePacketFile(packet, data_dir_ / PathFromText(name));
       WriteUpdateLog(FormatText("下载文件[%s]成功.", {name}));
     } catch (const std::exception& error) {
-      WriteUpdateLog(FormatText("下载文件[%s]失败:%s", {name, error.what()}));
+      // The trader reads the file and the cause too, so that he can free it and try again.
+      const std::string failure = FormatText("下载文件[%s]失败:%s", {name, error.what()});
+      WriteUpdateLog(failure);
       const std::scoped_lock lock(mutex_);
-      failed_files_ += (failed_files_.empty() ? "" : ",") + name;
+      save_failures_ += (save_failures_.empty() ? "" : "<BR>") + failure;
     }
   }
   if (packet.HeaderText() == kLastFileMarker) SetEvent(done_event_.Get());

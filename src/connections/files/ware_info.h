@@ -51,7 +51,8 @@ class TFTP_WareInfo final : public TModuleObject<IChannelStatusSink, IPacketRece
   // The step's thread and the channel's both write it.
   mutable std::mutex mutex_;
   std::string last_error_;
-  std::string failed_files_;
+  // Why the files of the running download could not be stored, one reason per file.
+  std::string save_failures_;
   std::atomic<bool> downloading_ = false;
   std::atomic<bool> waiting_ = false;
 };

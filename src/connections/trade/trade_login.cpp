@@ -148,6 +148,7 @@ void TTrade_Login::OnLoginReply(TSocketPacket& packet) {
   const std::string_view reply = View(reply_);
 
   if (!IsBranchAllowed(check_list_, login_reply::kBranchCode.In(reply))) {
+    context_.ProcessEnding = true;
     host.ShowMessageBox(GetMessageText(std::string(kBranchMessageCode), std::string(kBranchMessage)));
     host.GetMessageHub()->SendCode(HM_LOGOFF, 0, 0);
     context_.ProcessEnd->EndProcess(0);

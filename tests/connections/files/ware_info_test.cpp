@@ -96,7 +96,7 @@ TEST_F(WareInfoTest, NamesFromTheServerStayInsideTheDataDirectory) {
 TEST_F(WareInfoTest, ADamagedFileFailsTheStepOnceTheLastHasCome) {
   StartServer("--damage Config.Dat");
   EXPECT_FALSE(ware_info_->Execute());
-  EXPECT_TRUE(ware_info_->GetLastError().find("保存文件失败:Config.Dat") != std::string::npos)
+  EXPECT_TRUE(ware_info_->GetLastError().find("下载文件[Config.Dat]失败:") != std::string::npos)
       << ware_info_->GetLastError();
   EXPECT_EQ(Local("JJWare.Dat"), Served("JJWare.Dat"));
   EXPECT_FALSE(FileExists(host_.DataPath / "Config.Dat"));

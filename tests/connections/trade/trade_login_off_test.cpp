@@ -34,6 +34,8 @@ TEST(TradeLoginOff, ANewerLoginOfTheAccountEndsTheProcessAfterTheMessage) {
     TTrade_LoginOff login_off(fixture.Context);
     for (const uint16_t type : {PT_TRADE_LOGIN_NOTIFY, PT_TRADE_LOGOUT}) {
       fixture.ProcessEnd.Calls.clear();
+      fixture.Host.Messages.clear();
+      fixture.Context.ProcessEnding = false;
       TSocketPacket packet;
       packet.Init(0, type);
       packet.SetBodyText(std::string(c.body, std::char_traits<char>::length(c.body) + 1));
@@ -41,8 +43,13 @@ TEST(TradeLoginOff, ANewerLoginOfTheAccountEndsTheProcessAfterTheMessage) {
       const std::string label = std::string(c.plugin) + "|" + c.own + "|" + c.body;
       if (c.ends) {
         EXPECT_EQ(fixture.ProcessEnd.Calls, (std::vector<std::string>{"terminate", module_code})) << label;
-        EXPECT_EQ(fixture.Host.MessagesOf("MessageBox").back(), "<RED>您的账户在别处登录,您被迫下线!</C>");
+        EXPECT_EQ(fixture.Host.MessagesOf("MessageBox"),
+                  std::vector<std::string>{"<RED>您的账户在别处登录,您被迫下线!</C>"});
         EXPECT_EQ(fixture.Host.MessageHub.Sent.back().Number, HM_LOGOFF);
+        // The server's answer to that log-off, or a further report, while the process ends: nothing more.
+        login_off.OnPacket(packet);
+        EXPECT_EQ(fixture.ProcessEnd.Calls.size(), 2u) << label;
+        EXPECT_EQ(fixture.Host.MessagesOf("MessageBox").size(), 1u) << label;
       } else {
         EXPECT_TRUE(fixture.ProcessEnd.Calls.empty()) << label;
         EXPECT_TRUE(fixture.Host.Messages.empty()) << label;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/numbers.h"
+#include "connections/trade/trade_login_off.h"
 #include "connections/trade/trade_packet_filter.h"
 #include "formats/packet_types.h"
 #include "formats/xml_document.h"
@@ -193,7 +194,14 @@ TEST_F(TradeLogin, TheBranchCheckEndsTheProcessForABranchOutsideTheList) {
           << label;
       ASSERT_EQ(fixture.Host.MessageHub.Sent.size(), 1u) << label;
       EXPECT_EQ(fixture.Host.MessageHub.Sent[0].Number, HM_LOGOFF);
+      // The server answers that log-off with the new login id, before the own one is known: no second ending.
+      TTrade_LoginOff login_off(fixture.Context);
+      TSocketPacket answer;
+      answer.Init(0, PT_TRADE_LOGOUT);
+      answer.SetBodyText("3000000001");
+      login_off.OnPacket(answer);
       EXPECT_EQ(fixture.ProcessEnd.Calls, std::vector<std::string>{"end 0"}) << label;
+      EXPECT_EQ(fixture.Host.MessagesOf("MessageBox").size(), 1u) << label;
       EXPECT_EQ(fixture.Host.Strings.count("Trade.FirmID"), 0u) << label;
     }
   }

@@ -292,6 +292,27 @@ TEST(FlatCombo, TheListWidthSurvivesANewWindowAndValuesStandBesideTheItems) {
 namespace quorvel {
 namespace {
 
+TEST(FlatCombo, OnlyTheOwnerDrawnStylesTakeAnItemHeight) {
+  TComboWindow window(TComboBoxStyle::csDropDown);
+  const auto dropped_height = [&] {
+    RECT rect{};
+    SendMessageW(window.combo.Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    return rect.bottom - rect.top;
+  };
+  window.combo.RecreateWnd();
+  const int item_height = window.combo.ItemHeight();
+  const LONG list_height = dropped_height();
+  window.combo.SetItemHeight(item_height + 20);
+  window.combo.RecreateWnd();
+  EXPECT_EQ(window.combo.ItemHeight(), item_height);
+  EXPECT_EQ(dropped_height(), list_height);
+
+  window.combo.SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+  window.combo.SetItemHeight(30);
+  EXPECT_EQ(window.combo.ItemHeight(), 30);
+  EXPECT_EQ(SendMessageW(window.combo.Handle(), CB_GETITEMHEIGHT, 0, 0), 30);
+}
+
 TEST(FlatCombo, AnImageOfTheListReplacesTheArrowAndAReadOnlyComboShowsNoButton) {
   TComboWindow window(TComboBoxStyle::csDropDownList);
   window.combo.SetFlatButtonColor(0xF0D9BE);

@@ -52,6 +52,13 @@ TEST(FrameControllerLink, OneControllerRestylesEveryLinkedControl) {
   EXPECT_EQ(ScreenPixel(window.edit, -2, 5), ColorToRGB(clBtnShadow));
   EXPECT_EQ(ScreenPixel(window.memo, -2, 5), 0x2040C0);
   EXPECT_EQ(ScreenPixel(window.combo, 0, 5), 0x2040C0);
+
+  // The memo offers no ParentColor, so it keeps its colour while the others take the form's.
+  window.controller.SetParentColor(true);
+  EXPECT_TRUE(window.edit.ParentColor());
+  EXPECT_TRUE(window.combo.ParentColor());
+  EXPECT_FALSE(window.memo.ParentColor());
+  EXPECT_EQ(window.memo.Color(), 0xF0FFF0);
 }
 
 TEST(FrameControllerLink, EitherSideMayGoFirst) {
