@@ -74,6 +74,24 @@ std::string ItemText(HWND list, int item, int column) {
 
 }  // namespace
 
+int AddressControlRemains(int count) {
+  INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_INTERNET_CLASSES};
+  InitCommonControlsEx(&classes);
+  const auto make_and_destroy = [](int controls) {
+    const UniqueWindow parent(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 40, nullptr, nullptr,
+                                              GetModuleHandleW(nullptr), nullptr));
+    for (int i = 0; i < controls; ++i) {
+      const UniqueWindow control(CreateWindowExW(0, WC_IPADDRESSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 150, 22,
+                                                 parent.Get(), nullptr, GetModuleHandleW(nullptr), nullptr));
+    }
+  };
+  // What the classes make once, on their first use, is not counted.
+  make_and_destroy(1);
+  const int before = CountResources().GdiObjects;
+  make_and_destroy(count);
+  return CountResources().GdiObjects - before;
+}
+
 ResourceCounts CountResources() {
   ResourceCounts counts;
   for (uintptr_t value = 1; value <= 0xFFFF; ++value) {
@@ -141,6 +159,9 @@ void Inspection::Answer() {
   const std::string asked = Trim(ReadWholeFile(request_));
   std::error_code ignored;
   std::filesystem::remove(request_, ignored);
+  if (asked == kAddressControlRequest) {
+    trace_.Line("ipaddress", FormatText("remains %s of 4", {std::to_string(AddressControlRemains(4))}));
+  }
   for (HWND window : TopLevelWindows()) {
     if (IsWindowVisible(window)) trace_.Line("window", WindowText(window));
   }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/trace.h"
@@ -22,12 +23,18 @@ struct ResourceCounts {
 // every GDI handle value that names a live object, and every window whose thread is one of ours.
 ResourceCounts CountResources();
 
+// How many GDI objects the system's address control keeps of `count` made and destroyed: the platform may keep
+// one of its own per control, which the counts of a window that holds one then include.
+int AddressControlRemains(int count);
+inline constexpr std::string_view kAddressControlRequest = "ipaddress";
+
 // "title|row|column 0|column 1|..." for each row of each list view in a visible top-level window of the process.
 std::vector<std::string> ListViewLines();
 
 // Looks for the request file every 100 ms from the thread's message loops, modal ones included. When it has come,
 // the trace gets "window TITLE" for each visible top-level window, "list ..." for each list view row, "resources
-// gdi=G windows=W threads=T", and "inspected TEXT" with what the file held; then the file goes.
+// gdi=G windows=W threads=T", and "inspected TEXT" with what the file held; then the file goes. A file that holds
+// "ipaddress" also gets "ipaddress remains N of 4" first.
 class Inspection {
  public:
   Inspection(std::filesystem::path request, Trace& trace);

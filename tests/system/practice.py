@@ -26,9 +26,10 @@ def start_servers(test, news_root=None):
     return servers
 
 
-def log_in(host, servers):
-    """Points the host's channels at the servers and starts it; returns once the login sequence has completed."""
+def log_in(host, servers, *arguments):
+    """Points the host's channels at the servers and starts it, with further arguments; returns once the login
+    sequence has completed."""
     host.write_settings({"Trade": {"Port": servers["Trade"].port}, "Market": {"Port": servers["Market"].port},
                          "Report": {"Port": servers["Files"].port}, "WareParam": {"Port": servers["Files"].port}})
-    host.start("--unattended", *ACCOUNT)
+    host.start("--unattended", *ACCOUNT, *arguments)
     host.wait_for("code E001")

@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
+from inspection import Inspector  # noqa: E402
 from test_host import DIST, ROOT, Host  # noqa: E402
 from test_notice import wait_until, windows  # noqa: E402
 from trade_server import FIRM_INFO  # noqa: E402
@@ -18,34 +19,6 @@ SHOTS = pathlib.Path(os.environ.get("QUORVEL_BUILD", ROOT / "build" / "windows")
 FIRM_WINDOW = " *交易商信息"
 MAIN_WINDOW = "Quorvel 主程序.*"
 PATIENCE = 60
-
-
-class Inspector:
-    """Asks the host what its windows show, through the file that its --inspect option names."""
-
-    def __init__(self, host):
-        self.host = host
-        self.request = host.directory / "Inspect.ask"
-        self.asked = 0
-
-    def arguments(self):
-        return ["--inspect", "Z:" + str(self.request).replace("/", "\\")]
-
-    def ask(self):
-        """The trace lines of one answer, without its closing line."""
-        self.asked += 1
-        marker = "inspected %d" % self.asked
-        self.request.write_text(str(self.asked))
-        self.host.wait_for(marker)
-        lines = self.host.trace()
-        end = lines.index(marker)
-        start = max((i for i in range(end) if lines[i].startswith("inspected ")), default=-1) + 1
-        return lines[start:end]
-
-    def rows(self, title):
-        """The list rows of the window with that title, each as its texts."""
-        prefix = "list %s|" % title
-        return [line[len(prefix):].split("|")[1:] for line in self.ask() if line.startswith(prefix)]
 
 
 def xdotool(*arguments):
@@ -67,12 +40,8 @@ class FirmInformation(unittest.TestCase):
         trade = servers["Trade"]
         trade.push_after_firm_info = False  # no notices over the window
         host = Host(self, module=DIST / "QuorvelSystem.dll")
-        inspector = Inspector(host)
-        host.write_settings({"Trade": {"Port": trade.port}, "Market": {"Port": servers["Market"].port},
-                             "Report": {"Port": servers["Files"].port},
-                             "WareParam": {"Port": servers["Files"].port}})
-        host.start("--unattended", *practice.ACCOUNT, *inspector.arguments())
-        host.wait_for("code E001")
+        inspector = Inspector(host.directory, host.trace_path)
+        practice.log_in(host, servers, *inspector.arguments())
         SHOTS.mkdir(parents=True, exist_ok=True)
 
         # The host's window menu lists its own message form first, then the module's window.
