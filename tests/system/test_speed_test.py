@@ -128,12 +128,18 @@ class SpeedTest(unittest.TestCase):
         self.add_servers("Market", ["拒绝连接,127.0.0.1,%d" % self.refusing, "无应答,127.0.0.1,%d" % self.silent.port,
                                     "网址,,0,tcp://127.0.0.1:%d/quote" % self.live.port])
 
-    def add_servers(self, section, entries):
+    def edit_section(self, section, change):
+        """Replaces the lines of a section of "Host.ini" with what change() makes of them."""
         path = self.directory / "Host.ini"
         lines = path.read_text(encoding="utf-8-sig").splitlines()
-        at = lines.index("[%s]" % section) + 1
-        lines[at:at] = ["Server%d=%s" % (n, entry) for n, entry in enumerate(entries, 1)]
+        start = lines.index("[%s]" % section) + 1
+        end = next((i for i in range(start, len(lines)) if lines[i].startswith("[")), len(lines))
+        lines[start:end] = change(lines[start:end])
         path.write_text("\r\n".join(lines) + "\r\n", encoding="utf-8-sig")
+
+    def add_servers(self, section, entries):
+        self.edit_section(section, lambda lines: ["Server%d=%s" % (n, entry) for n, entry in enumerate(entries, 1)] +
+                          lines)
 
     def start_proxy(self, command, port):
         process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -211,6 +217,39 @@ class SpeedTest(unittest.TestCase):
         self.assertGreater(after[2][1], 2 * checking_width)
         self.assertGreater(after[2][1], live_width)
         self.assertEqual(len(self.live.accepted), 2)
+
+    def test_every_page_and_a_page_of_more_servers_than_the_grid_shows(self):
+        # The trade page: nine servers that refuse, then three that answer.
+        self.add_servers("Trade", ["拒绝%d,127.0.0.1,%d" % (n, self.refusing) for n in range(2, 10)] +
+                                  ["应答%d,127.0.0.1,%d" % (n, self.live.port) for n in range(10, 13)])
+        self.edit_section("Trade", lambda lines: ["Port=%d" % self.refusing if line.startswith("Port=") else line
+                                                  for line in lines])
+        session, window = self.open_speed_test()
+        for page in range(6):
+            session.click(window, *TABS[page])
+            time.sleep(0.3)  # only for the picture
+            self.shot(session, "page-%d" % page)
+
+        session.click(window, *TABS[1])
+        session.key("alt+x")
+        # Six rows are on view: the first six servers, which refuse.
+        self.wait_for_states(session, window, ["red"] * 6)
+        self.shot(session, "long-list")
+        # The keys take the current row down to the last server, and the rows follow it.
+        first_row = (STATE_COLUMN[0] - 200, self.row_middle(window, 1))
+        session.click(window, *first_row)
+        session.key(*["Down"] * 11)
+        self.wait_for_states(session, window, ["red"] * 3 + ["teal"] * 3)
+        self.shot(session, "long-list-end")
+        # The wheel brings the first ones back.
+        left, top, _, _ = session.geometry(window)
+        subprocess.run(["xdotool", "mousemove", str(left + first_row[0]), str(top + first_row[1]), "click",
+                        "--repeat", "6", "4"], check=True, timeout=PATIENCE)
+        self.wait_for_states(session, window, ["red"] * 6)
+
+    def row_middle(self, window, row):
+        header = Picture(window).first_row(STATE_COLUMN[0] + 30, HEADER_COLOUR, start=60)
+        return header + row * ROW_HEIGHT + ROW_HEIGHT // 2
 
     def test_closing_the_window_in_mid_test_cuts_the_checks_short(self):
         # A proxy that takes every connection and never answers: the checks wait on it until they are cut.
