@@ -80,9 +80,12 @@ TEST_F(SpeedTestFixture, TheProxyPageIsStoredOnClosingAndShownAgainWithoutThePas
   {
     auto form = Open();
     EXPECT_FALSE(form->GroupBox->Enabled());
+    // The system's address control is greyed with its group.
+    EXPECT_FALSE(IsWindowEnabled(form->txtServerIP->Handle()));
     EXPECT_TRUE(form->RadSock[2]->Checked());
     form->ChkProxy->SetChecked(true);
     EXPECT_TRUE(form->GroupBox->Enabled());
+    EXPECT_TRUE(IsWindowEnabled(form->txtServerIP->Handle()));
     EXPECT_FALSE(form->txtUser->Enabled());
     form->ChkID->SetChecked(true);
     EXPECT_TRUE(form->txtUser->Enabled());
