@@ -1,19 +1,24 @@
 """The firm-information window of the real module in QuorvelHost.exe, after a login against the practice trade
 server: opened from the host's window menu, it lists the firm record of the login; "刷新" asks the server again and
-shows what it now says; a rejected reply leaves the record zeroed, and the list says so."""
+shows what it now says; a rejected reply leaves the record zeroed, and the list says so. Offline, without a record,
+it shows the rows it was designed with."""
 
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
 from inspection import Inspector  # noqa: E402
-from test_host import DIST, ROOT, Host  # noqa: E402
+from test_host import DIST, ROOT, Host, unused_port  # noqa: E402
 from test_notice import wait_until, windows  # noqa: E402
 from trade_server import FIRM_INFO  # noqa: E402
+from host_session import HostSession, make_host_directory  # noqa: E402
+from test_login import LOGIN_DONE, LOGIN_WINDOW, MODE2_BUTTON, OFFLINE_BUTTON  # noqa: E402
 
 SHOTS = pathlib.Path(os.environ.get("QUORVEL_BUILD", ROOT / "build" / "windows")) / "screenshots" / "firm_info"
 FIRM_WINDOW = " *交易商信息"
@@ -86,6 +91,37 @@ class FirmInformation(unittest.TestCase):
         wait_until(lambda: not windows(FIRM_WINDOW), "the window to close")
         host.close_window()
         self.assertEqual(host.finish()[0], 0)
+
+    def test_offline_it_shows_its_designed_rows(self):
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="firm."))
+        self.addCleanup(shutil.rmtree, folder, True)
+        servers = practice.start_servers(self)
+        # Offline: no trade login, but the market and file servers are still there.
+        ports = {"Trade": unused_port(), "Market": servers["Market"].port, "Report": servers["Files"].port,
+                 "WareParam": servers["Files"].port}
+        directory = make_host_directory(folder / "host", ROOT / "demo" / "host", DIST, ports)
+        inspector = Inspector(directory, directory / "trace.txt")
+        session = HostSession(directory, *inspector.arguments())
+        self.addCleanup(session.stop)
+        login = session.window(LOGIN_WINDOW)
+        session.click(login, *MODE2_BUTTON)
+        session.click(login, *OFFLINE_BUTTON)
+        session.wait_for_line(LOGIN_DONE)
+        main = session.window(MAIN_WINDOW)
+        session.focus(main)
+        session.key("alt+w", "Down", "Return")
+        window = session.window(FIRM_WINDOW)
+        # No firm record without the trade server: the rows as designed, and "刷新" fails on the closed channel.
+        designed = [["交易商编号", ""], ["交易商名称", ""], ["状态", ""], ["可用资金余额", "0.00"],
+                    ["账面保底金额", "0.00"], ["应追加货款", "0.00"], ["资金安全率", "0"]]
+        self.wait_for_rows(inspector, designed)
+        self.screenshot("offline.png")
+        _, _, width, height = session.geometry(window)
+        session.click(window, width - 557 + 359 + 35, height - 37 + 7 + 12)
+        session.wait_for_line("log Trade: 发送类型 %d 的包失败" % FIRM_INFO)
+        self.assertEqual(inspector.rows("   交易商信息"), designed)
+        session.click(window, width - 557 + 447 + 35, height - 37 + 7 + 12)
+        session.window_gone(FIRM_WINDOW)
 
 
 if __name__ == "__main__":
