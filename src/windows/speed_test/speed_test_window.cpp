@@ -1,5 +1,7 @@
 #include "windows/speed_test/speed_test_window.h"
 
+#include <commctrl.h>
+
 #include "base/text.h"
 #include "controls/panel.h"
 #include "platform/proxy_settings.h"
@@ -227,6 +229,8 @@ void TfrmTestSpeed::LoadProxyPage() {
   if (page.SocksType >= 0 && page.SocksType < 4) RadSock[page.SocksType]->SetChecked(true);
   stored_host_ = page.StoredHost;
   txtServerIP->SetIP(page.Address.value_or(0));
+  // A host name, which the address control cannot hold, shows as no address rather than as 0.0.0.0.
+  if (!page.Address && !IsBlankText(page.StoredHost)) SendMessageW(txtServerIP->Handle(), IPM_CLEARADDRESS, 0, 0);
   txtServerPort->SetValue(page.Port);
   ChkID->SetChecked(page.Auth);
   txtUser->SetText(page.Username);

@@ -121,6 +121,25 @@ TEST_F(SpeedTestFixture, TheProxyPageIsStoredOnClosingAndShownAgainWithoutThePas
   EXPECT_EQ(form->txtPass->Text(), "pass-secret");
 }
 
+TEST_F(SpeedTestFixture, AStoredHostNameShowsNoAddressAndStaysUntilTheAddressIsTyped) {
+  WriteFileAtomically(ProxyFile(), "[SocksParam]\r\nUseSocks=1\r\nSocksHost=proxy.local\r\nSocksPort=3128\r\n");
+  {
+    auto form = Open();
+    EXPECT_TRUE(form->txtServerIP->Blank());
+  }
+  EXPECT_EQ(IniFile(ProxyFile()).ReadString("SocksParam", "SocksHost"), "proxy.local");
+
+  auto form = Open();
+  form->PageControl->SetActivePageIndex(5);
+  Settle();
+  form->txtServerIP->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return GetParent(GetFocus()) == form->txtServerIP->Handle(); }));
+  for (const char* c = "10.0.0.9"; *c; ++c) PressKey(*c == '.' ? VK_OEM_PERIOD : static_cast<WORD>(*c));
+  Settle();
+  form.reset();
+  EXPECT_EQ(IniFile(ProxyFile()).ReadString("SocksParam", "SocksHost"), "10.0.0.9");
+}
+
 TEST_F(SpeedTestFixture, ClosingInTheMiddleOfATestThroughASilentProxyStopsIt) {
   ScriptedPeer silent([](uintptr_t connection) { ScriptedPeer::ReadToEnd(connection); });
   WriteFileAtomically(ProxyFile(), "[SocksParam]\r\nUseSocks=1\r\nSocksType=2\r\nSocksHost=127.0.0.1\r\nSocksPort=" +
