@@ -71,6 +71,7 @@ class TradeServer:
         self.chunk = None              # send in pieces of this many bytes
         self.silent = set()            # request types that get no answer
         self.drop = set()              # request types on which the connection is closed
+        self.reject = {}               # request type -> reason: answered with a refusal and that text
         self.reject_logins = 0         # so many further logins are rejected, whatever the password
         self.server_time = None        # 14 characters in place of the clock
         self.push_after_firm_info = True  # the notice and the fill notice follow the firm information
@@ -124,7 +125,10 @@ class TradeServer:
                     return
                 if packet.kind in self.silent:
                     continue
-                if packet.kind == LOGIN:
+                if packet.kind in self.reject and packet.kind != LOGIN:
+                    self._send(connection, wire.Packet(packet.kind, self.reject[packet.kind].encode("gbk"),
+                                                       result="10009"))
+                elif packet.kind == LOGIN:
                     session = self._login(connection, packet, session)
                 elif packet.kind == HEARTBEAT:
                     self._send(connection, wire.Packet(HEARTBEAT))

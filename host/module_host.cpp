@@ -89,11 +89,16 @@ void ModuleHost::RegisterModule(TInterfaceModule& module) {
 
 void ModuleHost::RegisterFormClass(const std::string& name, TFormClass form_class) {
   form_classes_[UpperCase(name)] = std::move(form_class);
+  // A registered window is shown modally, as the host's own dialogs are, so that its buttons with a modal result
+  // close it; it is freed as soon as it is closed.
   view_.AddWindow(name, [this, name] {
     const TFormClass make = FindFormClass(name);
     if (!make) return;
-    opened_forms_.push_back(make());
-    opened_forms_.back()->Show();
+    std::unique_ptr<TForm> form = make();
+    if (!form) return;
+    opened_forms_.push_back(std::move(form));
+    opened_forms_.back()->ShowModal();
+    opened_forms_.pop_back();
   });
 }
 

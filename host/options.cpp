@@ -10,11 +10,12 @@
 namespace quorvel {
 
 const char kUsageText[] =
-    "用法: QuorvelHost [--user 编号] [--password 密码] [--unattended] [--exit-after 毫秒] [--trace 文件]";
+    "用法: QuorvelHost [--user 编号] [--password 密码] [--unattended] [--exit-after 毫秒] [--trace 文件] [--inspect "
+    "文件]";
 
 namespace {
 
-enum class Kind { kUser, kPassword, kUnattended, kExitAfter, kTrace };
+enum class Kind { kUser, kPassword, kUnattended, kExitAfter, kTrace, kInspect };
 
 struct OptionRow {
   const wchar_t* Name;
@@ -28,6 +29,7 @@ constexpr OptionRow kOptions[] = {
     {L"--unattended", Kind::kUnattended, false},
     {L"--exit-after", Kind::kExitAfter, true},
     {L"--trace", Kind::kTrace, true},
+    {L"--inspect", Kind::kInspect, true},
 };
 
 [[noreturn]] void Refuse(std::string_view reason) {
@@ -69,6 +71,10 @@ HostOptions ParseOptions(const std::vector<std::wstring>& arguments) {
       case Kind::kTrace:
         if (value.empty()) Refuse("选项 --trace 需要文件名");
         options.TracePath = value;
+        break;
+      case Kind::kInspect:
+        if (value.empty()) Refuse("选项 --inspect 需要文件名");
+        options.InspectPath = value;
         break;
     }
   }

@@ -17,6 +17,8 @@ struct HostOptions {
   // Ends the program with code 0 after this long, also from inside a modal window.
   std::optional<uint32_t> ExitAfterMs;
   std::wstring TracePath;
+  // A file that a test writes to ask what the host holds; the answer goes to the trace.
+  std::wstring InspectPath;
 };
 
 // The arguments after the program's name. Throws an Error that says what is wrong.

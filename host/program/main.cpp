@@ -11,6 +11,7 @@
 #include "base/scope_exit.h"
 #include "base/text.h"
 #include "host/host_settings.h"
+#include "host/inspection.h"
 #include "host/module_host.h"
 #include "host/module_library.h"
 #include "host/options.h"
@@ -109,6 +110,8 @@ int Run() {
     closing_host = &host;
     const ScopeExit forget_host([] { closing_host = nullptr; });
     if (options.ExitAfterMs) SetTimer(nullptr, 0, *options.ExitAfterMs, ExitWhenDue);
+    std::optional<Inspection> inspection;
+    if (!options.InspectPath.empty()) inspection.emplace(options.InspectPath, *trace);
     // Shown from the start: it holds the wait texts of the login sequence.
     host.Window().Show();
     host.WriteLog(FormatText("模块接口版本 %s", {library->InterfaceVersion()}));

@@ -82,6 +82,17 @@ class TradeServerTest(unittest.TestCase):
         self.assertEqual(fills.kind, FILL_NOTICE)
         self.assertEqual(fills.body.split(b"\x06")[0], b"CONTNO\x01CONTDT")
 
+    def test_a_rejected_request_gets_the_refusal_and_its_reason(self):
+        client = self.client()
+        self.log_in(client)
+        self.server.reject[FIRM_INFO] = "查询失败"
+        client.send(request(FIRM_INFO))
+        refusal = client.receive()
+        self.assertEqual((refusal.kind, refusal.ok, refusal.body.decode("gbk")), (FIRM_INFO, False, "查询失败"))
+        del self.server.reject[FIRM_INFO]
+        client.send(request(FIRM_INFO))
+        self.assertTrue(client.receive().ok)
+
     def test_a_second_login_is_reported_to_the_first(self):
         first, second = self.client(), self.client()
         self.log_in(first)

@@ -26,14 +26,16 @@ def start_servers(test, news_root=None):
     return servers
 
 
-def log_in(host, servers):
-    """Points the host's channels at the servers and starts it; returns once the login sequence has completed."""
-    start(host, servers)
+def log_in(host, servers, *arguments):
+    """Points the host's channels at the servers and starts it, with further arguments; returns once the login
+    sequence has completed."""
+    start(host, servers, *arguments)
     host.wait_for("code E001")
 
 
-def start(host, servers, attended=False):
-    """Points the host's channels at the servers and starts it to log in by itself; attended, it shows its boxes."""
+def start(host, servers, *arguments, attended=False):
+    """Points the host's channels at the servers and starts it to log in by itself, with further arguments;
+    attended, it shows its boxes."""
     host.write_settings({"Trade": {"Port": servers["Trade"].port}, "Market": {"Port": servers["Market"].port},
                          "Report": {"Port": servers["Files"].port}, "WareParam": {"Port": servers["Files"].port}})
-    host.start(*([] if attended else ["--unattended"]), *ACCOUNT)
+    host.start(*([] if attended else ["--unattended"]), *ACCOUNT, *arguments)

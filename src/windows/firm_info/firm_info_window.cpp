@@ -22,6 +22,8 @@ TfrmFrimInfo::TfrmFrimInfo(TComponent* owner, IModuleHost& host) : Tfrm_ModuleFo
   btnUpdate = &MakeStripButton(*this, bottom, "btnUpdate", "刷新", 359, 7, 70);
   bt_Cancel = &MakeStripButton(*this, bottom, "bt_Cancel", "返回", 447, 7, 70);
   btnUpdate->OnClick = [this](TComponent&) { btnUpdateClick(); };
+  // Both are cancel buttons, as the window was designed: Esc reaches the first, "刷新".
+  btnUpdate->SetCancel(true);
   bt_Cancel->SetCancel(true);
   bt_Cancel->SetModalResult(mrCancel);
 

@@ -68,6 +68,10 @@ TColor CellTextColor(std::string_view text) {
   return clWindowText;
 }
 
+bool RightToLeftReading() {
+  return GetSystemMetrics(SM_MIDEASTENABLED) != 0;
+}
+
 void SetupServerGrid(TStringGrid& grid, const TWordDictionary& dictionary) {
   grid.SetDefaultRowHeight(kRowHeight);
   grid.SetGridLineWidth(1);

@@ -83,6 +83,9 @@ std::string ResponseTimeText(const THostEntry& entry);
 // The colour of a cell text; the state texts have theirs, others the window-text colour.
 TColor CellTextColor(std::string_view text);
 
+// The grids read right to left, which the system honours only where it is set up for right-to-left languages.
+bool RightToLeftReading();
+
 // The grids of the server pages.
 void SetupServerGrid(TStringGrid& grid, const TWordDictionary& dictionary);
 // Empties the server rows, all columns or only the result columns, and cuts the grid back to the least number of

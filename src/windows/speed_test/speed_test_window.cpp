@@ -1,11 +1,14 @@
 #include "windows/speed_test/speed_test_window.h"
 
+#include <commctrl.h>
+
 #include "base/text.h"
 #include "controls/panel.h"
 #include "platform/proxy_settings.h"
 #include "toolkit/image.h"
 #include "windows/button_panel.h"
 #include "windows/pictures/pictures.h"
+#include "windows/speed_test/raised_label.h"
 
 namespace quorvel {
 namespace {
@@ -42,6 +45,7 @@ TW7Panel& PageHeader(TComponent& owner, TWinControl& parent, const std::string& 
   header.SetBevelOuter(TBevelCut::bvNone);
   header.SetColor(kPageHeaderColor);
   header.SetAlignment(TAlignment::taLeftJustify);
+  // Room for the bullet in front of the caption.
   header.SetCaption(std::string("   ") + caption);
   auto& bullet = Place<TImage>(owner, header, image.c_str(), 5, 7, 7, 7);
   bullet.Picture().SetGraphic(ResourcePicture(pictures::kBullet));
@@ -81,11 +85,18 @@ void TfrmTestSpeed::BuildTop(TWinControl& parent) {
   top.SetAlign(TAlign::alTop);
   top.SetBevelOuter(TBevelCut::bvNone);
   top.SetColor(clWhite);
+  // The groove under the banner: a shadow line over a light one.
+  for (const TColor color : {clBtnHighlight, clBtnShadow}) {
+    auto& line = Place<TPanel>(*this, top, "", 0, 45, 525, 1);
+    line.SetBevelOuter(TBevelCut::bvNone);
+    line.SetColor(color);
+    line.SetAlign(TAlign::alBottom);
+  }
   auto& logo = Place<TImage>(*this, top, "ImgLogo", 0, 0, 525, 46);
   logo.SetAlign(TAlign::alClient);
   logo.SetStretch(true);
   logo.Picture().SetGraphic(ResourcePicture(pictures::kSpeedBanner));
-  auto& kind = Place<TLabel>(*this, top, "lblFormKind", 15, 9, 200, 22);
+  auto& kind = Place<TRaisedLabel>(*this, top, "lblFormKind", 15, 9, 200, 22);
   kind.SetTransparent(true);
   kind.Font().SetName("宋体");
   kind.Font().SetHeight(-19);
@@ -139,7 +150,8 @@ void TfrmTestSpeed::BuildProxyPage() {
   ChkProxy->SetCaption("通过以下代理服务器访问");
   ChkProxy->OnClick = [this](TComponent&) { ChkProxyClick(); };
 
-  GroupBox = &Place<TGroupBox>(*this, sheet, "GroupBox", 8, 32, 426, 171);
+  // As high as the page leaves room for below the heading, so that its bottom edge shows.
+  GroupBox = &Place<TGroupBox>(*this, sheet, "GroupBox", 8, 30, 426, 164);
   GroupBox->SetFrameColor(kGroupColor);
   GroupBox->SetColor(clWhite);
   TGroupBox& group = *GroupBox;
@@ -217,6 +229,8 @@ void TfrmTestSpeed::LoadProxyPage() {
   if (page.SocksType >= 0 && page.SocksType < 4) RadSock[page.SocksType]->SetChecked(true);
   stored_host_ = page.StoredHost;
   txtServerIP->SetIP(page.Address.value_or(0));
+  // A host name, which the address control cannot hold, shows as no address rather than as 0.0.0.0.
+  if (!page.Address && !IsBlankText(page.StoredHost)) SendMessageW(txtServerIP->Handle(), IPM_CLEARADDRESS, 0, 0);
   txtServerPort->SetValue(page.Port);
   ChkID->SetChecked(page.Auth);
   txtUser->SetText(page.Username);
@@ -277,6 +291,8 @@ void TfrmTestSpeed::TimerTimer() {
 
 void TfrmTestSpeed::ChkProxyClick() {
   GroupBox->SetEnabled(ChkProxy->Checked());
+  // The system's address control does not grey itself with its group.
+  txtServerIP->SetEnabled(ChkProxy->Checked());
   ChkIDClick();
 }
 
@@ -296,12 +312,13 @@ void TfrmTestSpeed::DrawServerCell(TStringGrid& grid, int col, int row, const TR
   const std::string text = grid.Cell(col, row);
   canvas.Brush().SetStyle(TBrushStyle::bsSolid);
   TRect cell = rect;
+  const UINT reading = RightToLeftReading() ? DT_RTLREADING : 0;
   if (row == 0) {
     canvas.Brush().SetColor(kHeaderColor);
     canvas.Font().SetColor(kHeaderTextColor);
     canvas.FillRect(cell);
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
-    canvas.DrawText(text, cell, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    canvas.DrawText(text, cell, DT_CENTER | DT_SINGLELINE | DT_VCENTER | reading);
     return;
   }
   // A selected row looks like any other.
@@ -310,9 +327,12 @@ void TfrmTestSpeed::DrawServerCell(TStringGrid& grid, int col, int row, const TR
   canvas.FillRect(cell);
   canvas.Brush().SetStyle(TBrushStyle::bsClear);
   if (col <= 1) {
-    canvas.TextOut(rect.Left + 2, rect.Top + 2, text);
+    TRect corner = rect;
+    corner.Left += 2;
+    corner.Top += 2;
+    canvas.DrawText(text, corner, DT_SINGLELINE | DT_NOPREFIX | reading);
   } else {
-    canvas.DrawText(text, cell, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    canvas.DrawText(text, cell, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | reading);
   }
 }
 

@@ -46,12 +46,13 @@ TEST(HostSettings, AMissingFileIsAnError) {
 
 TEST(Options, TakesEveryOptionAndRefusesWhatIsWrong) {
   const HostOptions options = ParseOptions({L"--user", L"8888000001", L"--password", L"密码1", L"--unattended",
-                                            L"--exit-after", L"250", L"--trace", L"t.txt"});
+                                            L"--exit-after", L"250", L"--trace", L"t.txt", L"--inspect", L"ask"});
   EXPECT_EQ(options.UserId, "8888000001");
   EXPECT_EQ(options.Password, "密码1");
   EXPECT_TRUE(options.Unattended);
   EXPECT_EQ(options.ExitAfterMs, 250u);
   EXPECT_EQ(options.TracePath, L"t.txt");
+  EXPECT_EQ(options.InspectPath, L"ask");
   EXPECT_FALSE(ParseOptions({}).ExitAfterMs);
 
   for (const std::vector<std::wstring>& wrong : std::vector<std::vector<std::wstring>>{{L"--users", L"1"},
@@ -59,6 +60,7 @@ TEST(Options, TakesEveryOptionAndRefusesWhatIsWrong) {
                                                                                        {L"--exit-after", L"-5"},
                                                                                        {L"--exit-after", L" 5x"},
                                                                                        {L"--trace", L""},
+                                                                                       {L"--inspect", L""},
                                                                                        {L"x"}}) {
     EXPECT_THROW(ParseOptions(wrong), Error) << wrong.size();
   }

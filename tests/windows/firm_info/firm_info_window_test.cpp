@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/packet_types.h"
 #include "formats/trade_bodies.h"
 #include "support/desktop.h"
 #include "support/fake_host.h"
@@ -83,6 +84,22 @@ TEST_F(FirmInfoWindow, RefreshAsksTheServerAndShowsWhatItAnswered) {
   };
   firm.btnUpdateClick();
   EXPECT_EQ(Value(firm, 0), "");
+}
+
+TEST_F(FirmInfoWindow, EscReachesTheFirstCancelButtonRefreshAndReturnCloses) {
+  InitDataInfoPointer(host.Data["Trade.FirmInfo"], record.data());
+  FakeChannel& trade = host.Channel("Trade");
+  auto form = Open();
+  auto& firm = dynamic_cast<TfrmFrimInfo&>(*form);
+  EXPECT_TRUE(firm.btnUpdate->Cancel());
+  SetForegroundWindow(firm.Handle());
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(WaitFor([&] { return trade.Requests.size() == 1; }));
+  EXPECT_EQ(trade.Requests[0]->GetPacketType(), PT_TRADE_FIRM_INFO);
+  EXPECT_EQ(firm.ModalResult(), mrNone);
+  ClickAt(ScreenPoint(*firm.bt_Cancel, 30, 12));
+  ASSERT_TRUE(WaitFor([&] { return firm.ModalResult() == mrCancel; }));
+  EXPECT_EQ(trade.Requests.size(), 1u);
 }
 
 TEST_F(FirmInfoWindow, TheDictionaryNamesTheWindowAndItsRows) {

@@ -80,9 +80,12 @@ TEST_F(SpeedTestFixture, TheProxyPageIsStoredOnClosingAndShownAgainWithoutThePas
   {
     auto form = Open();
     EXPECT_FALSE(form->GroupBox->Enabled());
+    // The system's address control is greyed with its group.
+    EXPECT_FALSE(IsWindowEnabled(form->txtServerIP->Handle()));
     EXPECT_TRUE(form->RadSock[2]->Checked());
     form->ChkProxy->SetChecked(true);
     EXPECT_TRUE(form->GroupBox->Enabled());
+    EXPECT_TRUE(IsWindowEnabled(form->txtServerIP->Handle()));
     EXPECT_FALSE(form->txtUser->Enabled());
     form->ChkID->SetChecked(true);
     EXPECT_TRUE(form->txtUser->Enabled());
@@ -116,6 +119,25 @@ TEST_F(SpeedTestFixture, TheProxyPageIsStoredOnClosingAndShownAgainWithoutThePas
   EXPECT_TRUE(form->ChkID->Checked());
   EXPECT_EQ(form->txtUser->Text(), "trader");
   EXPECT_EQ(form->txtPass->Text(), "pass-secret");
+}
+
+TEST_F(SpeedTestFixture, AStoredHostNameShowsNoAddressAndStaysUntilTheAddressIsTyped) {
+  WriteFileAtomically(ProxyFile(), "[SocksParam]\r\nUseSocks=1\r\nSocksHost=proxy.local\r\nSocksPort=3128\r\n");
+  {
+    auto form = Open();
+    EXPECT_TRUE(form->txtServerIP->Blank());
+  }
+  EXPECT_EQ(IniFile(ProxyFile()).ReadString("SocksParam", "SocksHost"), "proxy.local");
+
+  auto form = Open();
+  form->PageControl->SetActivePageIndex(5);
+  Settle();
+  form->txtServerIP->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return GetParent(GetFocus()) == form->txtServerIP->Handle(); }));
+  for (const char* c = "10.0.0.9"; *c; ++c) PressKey(*c == '.' ? VK_OEM_PERIOD : static_cast<WORD>(*c));
+  Settle();
+  form.reset();
+  EXPECT_EQ(IniFile(ProxyFile()).ReadString("SocksParam", "SocksHost"), "10.0.0.9");
 }
 
 TEST_F(SpeedTestFixture, ClosingInTheMiddleOfATestThroughASilentProxyStopsIt) {

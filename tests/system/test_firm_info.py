@@ -1,0 +1,128 @@
+"""The firm-information window of the real module in QuorvelHost.exe, after a login against the practice trade
+server: opened from the host's window menu, it lists the firm record of the login; "刷新" asks the server again and
+shows what it now says; a rejected reply leaves the record zeroed, and the list says so. Offline, without a record,
+it shows the rows it was designed with."""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import practice  # noqa: E402
+from inspection import Inspector  # noqa: E402
+from test_host import DIST, ROOT, Host, unused_port  # noqa: E402
+from test_notice import wait_until, windows  # noqa: E402
+from trade_server import FIRM_INFO  # noqa: E402
+from host_session import HostSession, make_host_directory  # noqa: E402
+from test_login import LOGIN_DONE, LOGIN_WINDOW, MODE2_BUTTON, OFFLINE_BUTTON  # noqa: E402
+
+SHOTS = pathlib.Path(os.environ.get("QUORVEL_BUILD", ROOT / "build" / "windows")) / "screenshots" / "firm_info"
+FIRM_WINDOW = " *交易商信息"
+MAIN_WINDOW = "Quorvel 主程序.*"
+PATIENCE = 60
+
+
+def xdotool(*arguments):
+    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, timeout=PATIENCE,
+                          check=True).stdout
+
+
+class FirmInformation(unittest.TestCase):
+    @staticmethod
+    def wait_for_rows(inspector, wanted):
+        return wait_until(lambda: inspector.rows("   交易商信息") == wanted, "the rows %r" % wanted)
+
+    @staticmethod
+    def screenshot(name):
+        subprocess.run(["import", "-window", "root", str(SHOTS / name)], check=True, timeout=PATIENCE)
+
+    def test_the_record_of_the_login_a_refresh_and_a_rejected_reply(self):
+        servers = practice.start_servers(self)
+        trade = servers["Trade"]
+        trade.push_after_firm_info = False  # no notices over the window
+        host = Host(self, module=DIST / "QuorvelSystem.dll")
+        inspector = Inspector(host.directory, host.trace_path)
+        practice.log_in(host, servers, *inspector.arguments())
+        SHOTS.mkdir(parents=True, exist_ok=True)
+
+        # The host's window menu lists its own message form first, then the module's window.
+        main = xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % MAIN_WINDOW).split()[0]
+        xdotool("windowfocus", "--sync", main)
+        xdotool("key", "--delay", "100", "alt+w", "Down", "Return")
+        window = xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % FIRM_WINDOW).split()[0]
+        self.wait_for_rows(inspector, [
+            ["交易商编号", "8888"], ["交易商名称", "练习交易商"], ["交易状态", "正常"], ["可用资金余额", "1250000.50"],
+            ["账面保底金额", "0.00"], ["应追加货款", "0.00"], ["资金安全率", "98.75%"]])
+        self.screenshot("firm_info.png")
+
+        # "刷新" asks again and shows the new figures.
+        values = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", window).split())
+        refresh = (int(values["X"]) + 359 + 35, int(values["Y"]) + int(values["HEIGHT"]) - 37 + 7 + 12)
+        account = trade.account
+        account.funds, account.payment, account.safety_ratio = "980000.00", "15000.00", "0.5"
+        asked = len([reply for reply in trade.replies if reply[0] == FIRM_INFO])
+        xdotool("mousemove", str(refresh[0]), str(refresh[1]), "click", "1")
+        refreshed = [["交易商编号", "8888"], ["交易商名称", "练习交易商"], ["交易状态", "正常"], ["可用资金余额", "980000.00"],
+                     ["账面保底金额", "0.00"], ["应追加货款", "15000.00"], ["资金安全率", "50%"]]
+        self.wait_for_rows(inspector, refreshed)
+        self.assertEqual(len([reply for reply in trade.replies if reply[0] == FIRM_INFO]), asked + 1)
+        self.screenshot("refreshed.png")
+
+        # A rejected reply: the record is zeroed, and the list shows it so.
+        trade.reject[FIRM_INFO] = "查询交易商信息失败"
+        xdotool("mousemove", str(refresh[0]), str(refresh[1]), "click", "1")
+        self.wait_for_rows(inspector, [
+            ["交易商编号", ""], ["交易商名称", ""], ["交易状态", "挂起"], ["可用资金余额", ""], ["账面保底金额", ""],
+            ["应追加货款", ""], ["资金安全率", "0%"]])
+        self.assertIn((FIRM_INFO, "10009"), trade.replies)
+        self.screenshot("rejected.png")
+
+        # Esc reaches the first of the two cancel buttons, "刷新"; "返回" closes the window, and the host lives on.
+        del trade.reject[FIRM_INFO]
+        xdotool("windowfocus", "--sync", window)
+        xdotool("key", "Escape")
+        self.wait_for_rows(inspector, refreshed)
+        close = (refresh[0] + 88, refresh[1])
+        xdotool("mousemove", str(close[0]), str(close[1]), "click", "1")
+        wait_until(lambda: not windows(FIRM_WINDOW), "the window to close")
+        host.close_window()
+        self.assertEqual(host.finish()[0], 0)
+
+    def test_offline_it_shows_its_designed_rows(self):
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="firm."))
+        self.addCleanup(shutil.rmtree, folder, True)
+        servers = practice.start_servers(self)
+        # Offline: no trade login, but the market and file servers are still there.
+        ports = {"Trade": unused_port(), "Market": servers["Market"].port, "Report": servers["Files"].port,
+                 "WareParam": servers["Files"].port}
+        directory = make_host_directory(folder / "host", ROOT / "demo" / "host", DIST, ports)
+        inspector = Inspector(directory, directory / "trace.txt")
+        session = HostSession(directory, *inspector.arguments())
+        self.addCleanup(session.stop)
+        login = session.window(LOGIN_WINDOW)
+        session.click(login, *MODE2_BUTTON)
+        session.click(login, *OFFLINE_BUTTON)
+        session.wait_for_line(LOGIN_DONE)
+        main = session.window(MAIN_WINDOW)
+        session.focus(main)
+        session.key("alt+w", "Down", "Return")
+        window = session.window(FIRM_WINDOW)
+        # No firm record without the trade server: the rows as designed, and "刷新" fails on the closed channel.
+        designed = [["交易商编号", ""], ["交易商名称", ""], ["状态", ""], ["可用资金余额", "0.00"],
+                    ["账面保底金额", "0.00"], ["应追加货款", "0.00"], ["资金安全率", "0"]]
+        self.wait_for_rows(inspector, designed)
+        self.screenshot("offline.png")
+        _, _, width, height = session.geometry(window)
+        session.click(window, width - 557 + 359 + 35, height - 37 + 7 + 12)
+        session.wait_for_line("log Trade: 发送类型 %d 的包失败" % FIRM_INFO)
+        self.assertEqual(inspector.rows("   交易商信息"), designed)
+        session.click(window, width - 557 + 447 + 35, height - 37 + 7 + 12)
+        session.window_gone(FIRM_WINDOW)
+
+
+if __name__ == "__main__":
+    unittest.main()

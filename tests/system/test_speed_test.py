@@ -1,0 +1,330 @@
+"""The speed test of the real module in QuorvelHost.exe, opened from the login window as a trader does: a live, a
+refusing and a silent server tested directly, through a SOCKS 5 proxy with a password and through an HTTP proxy, all
+on 127.0.0.1; closing the window while checks still run; and the proxy page kept across a restart of the host, with
+the password never in "Proxy.ini" in the clear.
+
+The grid only draws, so its rows are read off the display: each state has its colour, and a time of "---" is far
+narrower than one of ">5000 ms"."""
+
+import os
+import pathlib
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from screen import Picture, text_colour  # noqa: E402
+from test_login import DIST, ROOT  # noqa: E402
+from host_session import HostSession, make_host_directory  # noqa: E402
+
+SHOTS = pathlib.Path(os.environ.get("QUORVEL_BUILD", ROOT / "build" / "windows")) / "screenshots" / "speed_test"
+LOGIN_WINDOW = "登录"
+SPEED_WINDOW = " *测速"
+# Where the sample layout puts the login window's "测速" button, in window coordinates.
+TEST_BUTTON = (231, 230)
+# The speed-test window's controls, in window coordinates.
+TABS = [(40, 86 + round(28.2 * page)) for page in range(6)]
+PROXY_PAGE = 5
+CHK_PROXY = (117, 86)
+PORT_EDIT = (430, 136)
+RADIO = {"SOCK5": (305, 172), "HTTP": (400, 172)}
+CHK_ID = (112, 203)
+USER_EDIT = (248, 235)
+PASSWORD_EDIT = (430, 235)
+# Grid columns, in window coordinates: the response time and the state.
+TIME_COLUMN = (377, 430)
+STATE_COLUMN = (436, 514)
+HEADER_COLOUR = (0x40, 0x80, 0x80)
+ROW_HEIGHT = 22  # 21 and the line under it
+PATIENCE = 60
+USER, SECRET = "trader", "s3cret"
+
+
+def free_port():
+    with socket.create_server(("127.0.0.1", 0)) as probe:
+        return probe.getsockname()[1]
+
+
+def wait_for_port(port, process):
+    deadline = time.monotonic() + PATIENCE
+    while time.monotonic() < deadline:
+        if process.poll() is not None:
+            raise AssertionError("the proxy ended at once")
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return
+        except OSError:
+            time.sleep(0.05)
+    raise AssertionError("the proxy never listened on %d" % port)
+
+
+class Listener:
+    """A server that accepts every connection and keeps it until it is closed from the other end. It notes when
+    each connection came and when it ended."""
+
+    def __init__(self):
+        self.socket = socket.create_server(("127.0.0.1", 0))
+        self.port = self.socket.getsockname()[1]
+        self.accepted = []
+        self.ended = []
+        self.lock = threading.Lock()
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            try:
+                connection, _ = self.socket.accept()
+            except OSError:
+                return
+            with self.lock:
+                self.accepted.append(time.monotonic())
+            threading.Thread(target=self._hold, args=(connection,), daemon=True).start()
+
+    def _hold(self, connection):
+        with connection:
+            try:
+                while connection.recv(256):
+                    pass
+            except OSError:
+                pass
+        with self.lock:
+            self.ended.append(time.monotonic())
+
+    def close(self):
+        self.socket.close()
+
+
+class SilentServer:
+    """A server whose queue of connections is full: a further connect gets no answer at all."""
+
+    def __init__(self, test):
+        self.socket = socket.create_server(("127.0.0.1", 0), backlog=0)
+        test.addCleanup(self.socket.close)
+        self.port = self.socket.getsockname()[1]
+        for _ in range(2):
+            filler = socket.socket()
+            test.addCleanup(filler.close)
+            filler.setblocking(False)
+            filler.connect_ex(("127.0.0.1", self.port))
+
+
+class SpeedTest(unittest.TestCase):
+    def setUp(self):
+        SHOTS.mkdir(parents=True, exist_ok=True)
+        self.live = Listener()
+        self.addCleanup(self.live.close)
+        self.refusing = free_port()
+        self.silent = SilentServer(self)
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="speed."))
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.directory = make_host_directory(folder / "host", ROOT / "demo" / "host", DIST, {"Market": self.live.port})
+        # The market page: the live server by its host and port, then a refusing and a silent one, and the live one
+        # again by a URL with a path.
+        self.add_servers("Market", ["拒绝连接,127.0.0.1,%d" % self.refusing, "无应答,127.0.0.1,%d" % self.silent.port,
+                                    "网址,,0,tcp://127.0.0.1:%d/quote" % self.live.port])
+
+    def edit_section(self, section, change):
+        """Replaces the lines of a section of "Host.ini" with what change() makes of them."""
+        path = self.directory / "Host.ini"
+        lines = path.read_text(encoding="utf-8-sig").splitlines()
+        start = lines.index("[%s]" % section) + 1
+        end = next((i for i in range(start, len(lines)) if lines[i].startswith("[")), len(lines))
+        lines[start:end] = change(lines[start:end])
+        path.write_text("\r\n".join(lines) + "\r\n", encoding="utf-8-sig")
+
+    def add_servers(self, section, entries):
+        self.edit_section(section, lambda lines: ["Server%d=%s" % (n, entry) for n, entry in enumerate(entries, 1)] +
+                          lines)
+
+    def start_proxy(self, command, port):
+        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+
+        def stop():
+            process.terminate()
+            process.wait(PATIENCE)
+        self.addCleanup(stop)
+        wait_for_port(port, process)
+
+    def socks_proxy(self):
+        port = free_port()
+        self.start_proxy(["microsocks", "-i", "127.0.0.1", "-p", str(port), "-u", USER, "-P", SECRET], port)
+        return port
+
+    def http_proxy(self):
+        port = free_port()
+        config = self.directory.parent / "tinyproxy.conf"
+        config.write_text("Port %d\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 30\nMaxClients 100\n"
+                          "LogLevel Critical\n" % port)
+        self.start_proxy(["tinyproxy", "-d", "-c", str(config)], port)
+        return port
+
+    # The host and its windows.
+    def open_speed_test(self):
+        session = HostSession(self.directory)
+        self.addCleanup(session.stop)
+        login = session.window(LOGIN_WINDOW)
+        session.click(login, *TEST_BUTTON)
+        return session, session.window(SPEED_WINDOW)
+
+    def shot(self, session, name):
+        session.screenshot(SHOTS / (name + ".png"))
+
+    @staticmethod
+    def retype(session, window, point, text):
+        session.click(window, *point)
+        session.key("End", "shift+Home", "BackSpace")
+        if text:
+            session.type(text)
+
+    def rows(self, window, count):
+        """(state colour, width of the time text) of the first `count` server rows; None before the grid is drawn."""
+        picture = Picture(window)
+        header = picture.first_row(STATE_COLUMN[0] + 30, HEADER_COLOUR, start=60)
+        if header is None:
+            return None
+        result = []
+        for row in range(1, count + 1):
+            top = header + row * ROW_HEIGHT
+            state = text_colour(picture, (STATE_COLUMN[0], top, STATE_COLUMN[1], top + ROW_HEIGHT - 1))
+            width = picture.ink_width((TIME_COLUMN[0], top, TIME_COLUMN[1], top + ROW_HEIGHT - 1))
+            result.append((state, width))
+        return result
+
+    def wait_for_states(self, session, window, states):
+        def seen():
+            found = self.rows(window, len(states))
+            return found if found and [state for state, _ in found] == states else None
+        return session.wait_for(seen, "the states %s" % states)
+
+    def test_live_refusing_and_silent_servers_directly(self):
+        session, window = self.open_speed_test()
+        self.shot(session, "servers")
+        session.key("alt+x")
+        # The silent server is still being checked while the others have their results.
+        during = self.wait_for_states(session, window, ["teal", "red", "navy", "teal"])
+        self.shot(session, "during")
+        live_width, checking_width = during[0][1], during[2][1]
+        self.assertGreater(checking_width, 0)
+        after = self.wait_for_states(session, window, ["teal", "red", "red", "teal"])
+        self.shot(session, "after")
+        # "---" while it ran, ">5000 ms" once it gave up: far wider than both, and than "N ms" of the live server.
+        self.assertGreater(after[2][1], 2 * checking_width)
+        self.assertGreater(after[2][1], live_width)
+        self.assertEqual(len(self.live.accepted), 2)
+
+    def test_every_page_and_a_page_of_more_servers_than_the_grid_shows(self):
+        # The trade page: nine servers that refuse, then three that answer.
+        self.add_servers("Trade", ["拒绝%d,127.0.0.1,%d" % (n, self.refusing) for n in range(2, 10)] +
+                                  ["应答%d,127.0.0.1,%d" % (n, self.live.port) for n in range(10, 13)])
+        self.edit_section("Trade", lambda lines: ["Port=%d" % self.refusing if line.startswith("Port=") else line
+                                                  for line in lines])
+        session, window = self.open_speed_test()
+        for page in range(6):
+            session.click(window, *TABS[page])
+            time.sleep(0.3)  # only for the picture
+            self.shot(session, "page-%d" % page)
+
+        session.click(window, *TABS[1])
+        session.key("alt+x")
+        # Six rows are on view: the first six servers, which refuse.
+        self.wait_for_states(session, window, ["red"] * 6)
+        self.shot(session, "long-list")
+        # The keys take the current row down to the last server, and the rows follow it.
+        first_row = (STATE_COLUMN[0] - 200, self.row_middle(window, 1))
+        session.click(window, *first_row)
+        session.key(*["Down"] * 11)
+        self.wait_for_states(session, window, ["red"] * 3 + ["teal"] * 3)
+        self.shot(session, "long-list-end")
+        # The wheel brings the first ones back.
+        left, top, _, _ = session.geometry(window)
+        subprocess.run(["xdotool", "mousemove", str(left + first_row[0]), str(top + first_row[1]), "click",
+                        "--repeat", "6", "4"], check=True, timeout=PATIENCE)
+        self.wait_for_states(session, window, ["red"] * 6)
+
+    def row_middle(self, window, row):
+        header = Picture(window).first_row(STATE_COLUMN[0] + 30, HEADER_COLOUR, start=60)
+        return header + row * ROW_HEIGHT + ROW_HEIGHT // 2
+
+    def test_closing_the_window_in_mid_test_cuts_the_checks_short(self):
+        # A proxy that takes every connection and never answers: the checks wait on it until they are cut.
+        stalling = Listener()
+        self.addCleanup(stalling.close)
+        (self.directory / "Proxy.ini").write_text(
+            "[SocksParam]\r\nUseSocks=1\r\nSocksType=2\r\nSocksHost=127.0.0.1\r\nSocksPort=%d\r\nSocksAuth=0\r\n"
+            % stalling.port, encoding="ascii")
+        session, window = self.open_speed_test()
+        session.key("alt+x")
+        session.wait_for(lambda: len(stalling.accepted) == 4, "four checks at the proxy")
+        self.wait_for_states(session, window, ["navy"] * 4)
+        session.key("Escape")
+        session.window_gone(SPEED_WINDOW)
+        session.wait_for(lambda: len(stalling.ended) == 4, "the proxy's connections to close")
+        # Each check would have given up by itself 5 s after it began; the window cut them all well before.
+        self.assertLess(max(stalling.ended) - min(stalling.accepted), 4)
+        session.window(LOGIN_WINDOW)
+
+    def test_the_proxy_page_through_socks_and_http_and_across_a_restart(self):
+        socks = self.socks_proxy()
+        http = self.http_proxy()
+        session, window = self.open_speed_test()
+        session.click(window, *TABS[PROXY_PAGE])
+        session.click(window, *CHK_PROXY)
+        session.click(window, *RADIO["SOCK5"])
+        self.retype(session, window, PORT_EDIT, str(socks))
+        session.click(window, *CHK_ID)
+        self.retype(session, window, USER_EDIT, USER)
+        self.retype(session, window, PASSWORD_EDIT, SECRET)
+        self.shot(session, "proxy")
+        # The proxy page has no test: the button is off there.
+        session.click(window, *TABS[0])
+        session.key("alt+x")
+        self.wait_for_states(session, window, ["teal", "red", "red", "teal"])
+        self.shot(session, "through-socks")
+
+        ini = (self.directory / "Proxy.ini").read_text(encoding="ascii")
+        keys = dict(line.split("=", 1) for line in ini.splitlines() if "=" in line)
+        self.assertEqual({key: keys[key] for key in ["UseSocks", "SocksType", "SocksHost", "SocksPort", "SocksAuth",
+                                                     "SocksUsername"]},
+                         {"UseSocks": "1", "SocksType": "2", "SocksHost": "127.0.0.1", "SocksPort": str(socks),
+                          "SocksAuth": "1", "SocksUsername": USER})
+        self.assertNotIn(SECRET, ini)
+        self.assertGreater(len(keys["SocksPassword"]), len(SECRET))
+        session.key("Escape")
+        session.window_gone(SPEED_WINDOW)
+        session.stop()
+
+        # After a restart the page shows what was stored, the password included: the proxy lets the checks through.
+        session, window = self.open_speed_test()
+        session.key("alt+x")
+        self.wait_for_states(session, window, ["teal", "red", "red", "teal"])
+        session.click(window, *TABS[PROXY_PAGE])
+        self.shot(session, "proxy-restarted")
+
+        # The HTTP proxy opens tunnels to the live server only.
+        session.click(window, *RADIO["HTTP"])
+        self.retype(session, window, PORT_EDIT, str(http))
+        session.click(window, *TABS[0])
+        session.key("alt+x")
+        self.wait_for_states(session, window, ["teal", "red", "red", "teal"])
+        self.shot(session, "through-http")
+        # A proxy that is not there: every check fails, the live server's too.
+        session.click(window, *TABS[PROXY_PAGE])
+        self.retype(session, window, PORT_EDIT, str(self.refusing))
+        session.click(window, *TABS[0])
+        session.key("alt+x")
+        self.wait_for_states(session, window, ["red"] * 4)
+        session.key("Escape")
+        session.window_gone(SPEED_WINDOW)
+        keys = dict(line.split("=", 1) for line in (self.directory / "Proxy.ini").read_text(encoding="ascii")
+                    .splitlines() if "=" in line)
+        self.assertEqual((keys["SocksType"], keys["SocksPort"]), ("3", str(self.refusing)))
+
+
+if __name__ == "__main__":
+    unittest.main()
