@@ -8,7 +8,9 @@ the last one marked. A report request gets the report of its date, or an error t
 
 Run it as a program (it prints its port and serves until its input ends), or start a FileServer in a test and change
 its attributes to script faults: a refused list, a connection that dies after so many files, error replies, names
-that lead out of the client's folder, damaged files.
+that lead out of the client's folder, damaged files, and the faults of wire.FAULTS in place of the answer to the list
+check "3" or the download "w" (where "inflate" sends file contents that do not inflate, and "down" makes the server
+stop listening once it has answered the list check).
 """
 
 import argparse
@@ -82,6 +84,8 @@ class FileServer(wire.Server):
         self.rename = {}
         self.damage = set()
         self.unmarked = False
+        # "3" or "w" -> one of wire.FAULTS, or "down" for "w".
+        self.faults = {}
         self.report_name = None
         # Further names on the list, with no file behind them.
         self.extra_names = []
@@ -140,19 +144,32 @@ class FileServer(wire.Server):
         firm, _, text = request_text(packet.body)
         client_digest = text.decode("gbk").partition("=")[2]
         self._record(("3", firm, client_digest))
+        fault = self.faults.get("3")
         if self.refuse_list:
             connection.send(wire.Packet(FILE_UPDATE, self.refuse_list.encode("gbk"), result="10001"))
             return
+        if fault == "silent":
+            return
         listing = self.file_list()
         if client_digest.upper() == digest(listing):
-            connection.send(wire.Packet(FILE_UPDATE))
+            reply = wire.Packet(FILE_UPDATE)
+        elif fault == "inflate":
+            reply = wire.Packet(FILE_UPDATE, wire.fixed(FILE_LIST, 32) + wire.NOT_ZLIB)
         else:
-            connection.send(file_packet(FILE_LIST, listing))
+            reply = file_packet(FILE_LIST, listing)
+        connection.fault = fault if fault in ("cut", "noise") else None
+        connection.send(reply)
+        if self.faults.get("w") == "down":
+            self.stop_listening()
 
     def _download(self, connection, packet):
         firm, _, text = request_text(packet.body)
         names = [line.partition("=")[0] for line in text.decode("gbk").split("\r\n") if line]
         self._record(("w", firm, names))
+        fault = self.faults.get("w")
+        if fault == "silent":
+            return True
+        connection.fault = fault if fault in ("cut", "noise") else None
         files = self.files()
         for index, name in enumerate(names):
             if self.die_after is not None and index >= self.die_after:
@@ -162,7 +179,7 @@ class FileServer(wire.Server):
             if name in self.error_for:
                 reply = wire.Packet(FILE_UPDATE, self.error_for[name].encode("gbk"), result="10002",
                                     text=LAST_FILE if last else b"")
-            elif name in self.damage:
+            elif name in self.damage or fault == "inflate":
                 reply = wire.Packet(FILE_UPDATE, wire.fixed(name, 32) + b"not zlib data",
                                     text=LAST_FILE if last else b"")
             else:
@@ -194,6 +211,11 @@ def main():
     parser.add_argument("--error-for", action="append", default=[], metavar="NAME=TEXT", help="refuse a file")
     parser.add_argument("--list-extra", action="append", default=[], help="list a name that has no file")
     parser.add_argument("--unmarked", action="store_true", help="never mark the last file of a download")
+    parser.add_argument("--fault", action="append", default=[], metavar="REQUEST=FAULT",
+                        type=lambda text: text if text == "w=down" else wire.fault_option(text),
+                        help=wire.FAULT_HELP.replace("WHAT", "REQUEST (3 is the list check, w the download)") +
+                        "; inflate sends file contents that do not inflate, and w=down stops listening once the list "
+                        "check is answered")
     parser.add_argument("--report-name", help="send every report under this name")
     parser.add_argument("--request-log", help="append a line for every request to this file")
     parser.add_argument("--until-killed", action="store_true", help="serve until the process is ended")
@@ -209,6 +231,7 @@ def main():
     server.rename = dict(pair.split("=", 1) for pair in args.rename)
     server.error_for = dict(pair.split("=", 1) for pair in args.error_for)
     server.unmarked = args.unmarked
+    server.faults = dict(fault if isinstance(fault, tuple) else ("w", "down") for fault in args.fault)
     server.extra_names = args.list_extra
     server.report_name = args.report_name
     server.request_log = args.request_log
