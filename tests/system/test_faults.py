@@ -56,29 +56,37 @@ STEPS = {
     "download": "the download of the changed ware files",
     "news": "the news poll that starts with the end of the sequence",
 }
-# What the trader must read, as a piece of the text shown (markup removed). The news poll tells nobody: it runs in
-# the background every interval, and the next one tries again.
+# What the trader must read: the whole text shown, markup removed; "…" stands for the system's own words. The news
+# poll tells nobody: it runs in the background every interval, and the next one tries again.
+TIMED_OUT = {"trade": "连接[交易服务器]超时", "market": "登录行情服务器失败!原因:登录应答超时",
+             "offline": "连接[行情服务器]超时", "list": "下载文件列表失败!原因:等待类型 513 的应答超时",
+             "download": "更新商品信息失败!原因:下载超时!"}
 CASES = [
-    ("trade", "down", "连接[交易服务器]失败!原因:"),
-    ("trade", "silent", "连接[交易服务器]超时"),
+    ("trade", "down", "连接[交易服务器]失败!原因:…(10061)"),
+    ("trade", "silent", TIMED_OUT["trade"]),
     ("trade", "cut", "连接被服务器关闭"),
-    ("trade", "inflate", "数据解压失败"),
-    ("market", "down", "登录行情服务器失败!原因:"),
-    ("market", "silent", "登录应答超时"),
-    ("market", "cut", "连接被服务器关闭"),
-    ("market", "inflate", "数据解压失败"),
-    ("offline", "down", "连接[行情服务器]失败!原因:"),
-    ("offline", "silent", "连接[行情服务器]超时"),
+    ("trade", "noise", TIMED_OUT["trade"]),
+    ("trade", "inflate", "处理收到的包出错: 数据解压失败:数据已损坏"),
+    ("market", "down", "登录行情服务器失败!原因:…(10061)"),
+    ("market", "silent", TIMED_OUT["market"]),
+    ("market", "cut", "登录行情服务器失败!原因:连接被服务器关闭"),
+    ("market", "noise", TIMED_OUT["market"]),
+    ("market", "inflate", "登录行情服务器失败!原因:处理收到的包出错: 数据解压失败:数据已损坏"),
+    ("offline", "down", "连接[行情服务器]失败!原因:…(10061)"),
+    ("offline", "silent", TIMED_OUT["offline"]),
     ("offline", "cut", "连接被服务器关闭"),
-    ("offline", "inflate", "数据解压失败"),
-    ("list", "down", "登录FTP服务器失败!原因:"),
-    ("list", "silent", "等待类型 513 的应答超时"),
-    ("list", "cut", "连接被服务器关闭"),
-    ("list", "inflate", "数据解压失败"),
-    ("download", "down", "连接FTP服务器失败!原因:"),
-    ("download", "silent", "下载超时"),
-    ("download", "cut", "连接被断开"),
-    ("download", "inflate", "保存文件失败:"),
+    ("offline", "noise", TIMED_OUT["offline"]),
+    ("offline", "inflate", "处理收到的包出错: 数据解压失败:数据已损坏"),
+    ("list", "down", "登录FTP服务器失败!原因:…(10061)"),
+    ("list", "silent", TIMED_OUT["list"]),
+    ("list", "cut", "下载文件列表失败!原因:连接被服务器关闭"),
+    ("list", "noise", TIMED_OUT["list"]),
+    ("list", "inflate", "下载文件列表失败!原因:数据解压失败:数据已损坏"),
+    ("download", "down", "连接FTP服务器失败!原因:…(10061)"),
+    ("download", "silent", TIMED_OUT["download"]),
+    ("download", "cut", "更新商品信息失败!原因:连接被断开!"),
+    ("download", "noise", TIMED_OUT["download"]),
+    ("download", "inflate", "更新商品信息失败!原因:保存文件失败:JJWare.Dat,Config.Dat"),
     ("news", "down", None),
     ("news", "silent", None),
     ("news", "cut", None),
@@ -210,7 +218,8 @@ class Case:
     def message(self, session, expected):
         """The error that the host was asked to show, once it has come; it names the cause."""
         line = plain(session.wait_for_line("error ")[len("error "):])
-        self.test.assertIn(expected, line, "the trace says:\n" + "\n".join(session.lines()))
+        pattern = ".*".join(map(re.escape, expected.split("…")))
+        self.test.assertRegex(line, "^%s$" % pattern, "the trace says:\n" + "\n".join(session.lines()))
         return line
 
     @staticmethod
