@@ -1,7 +1,10 @@
 """The login sequence of the real module in QuorvelHost.exe when a server fails. One row of CASES for each server that
 the sequence speaks to, at each step at which it does so, and each fault: nobody listens ("down"), the server takes
 the connection and never answers ("silent"), closes it in the middle of its answer ("cut"), answers with bytes of no
-protocol ("noise"), or with a body that does not inflate ("inflate").
+protocol ("noise"), or with a body that does not inflate ("inflate"). The steps: the trade login ("trade"), the
+market login after it ("market") and in the offline mode ("offline"), the check of the ware files' list ("list"),
+the download of the changed ware files ("download"), and the news poll that starts once the sequence is complete
+("news").
 
 Each case shows that the trader is told the cause (the host's trace has each text that the host was asked to show,
 and the box on the screen is photographed), that the host neither ends nor hangs, that every data file is whole,
@@ -9,7 +12,9 @@ the old one or the new one, and that the next attempt succeeds once the fault is
 trader can try again without the check code (the offline login, the news), otherwise in a new start.
 
 The cases run side by side, in groups, each group on a desktop of its own (scripts/desktop), with servers on ports of
-their own and a host directory of its own.
+their own and a host directory of its own. QUORVEL_FAULT_GROUPS sets the number of groups (5), and QUORVEL_FAULT_ONLY
+runs only the cases that it names, as "step-fault" separated by commas. The table of what the trader saw is printed
+at the end, and the screenshots are kept in build/windows/screenshots/faults.
 """
 
 import contextlib
@@ -47,15 +52,6 @@ TIME_OUT_MS = 2000
 GROUPS = int(os.environ.get("QUORVEL_FAULT_GROUPS", "5"))
 NEWS_ITEM = {"KEYID": "F001", "TITLE": "关于调整交易时间的公告", "OPTDATE": "20260105083000"}
 
-# The step of the login sequence, the server that it speaks to there, and what it asks.
-STEPS = {
-    "trade": "the trade login",
-    "market": "the market login after the trade login",
-    "offline": "the market login of the offline mode",
-    "list": "the check of the ware files' list",
-    "download": "the download of the changed ware files",
-    "news": "the news poll that starts with the end of the sequence",
-}
 # What the trader must read: the whole text shown, markup removed; "…" stands for the system's own words. The news
 # poll tells nobody: it runs in the background every interval, and the next one tries again.
 TIMED_OUT = {"trade": "连接[交易服务器]超时", "market": "登录行情服务器失败!原因:登录应答超时",
@@ -125,7 +121,7 @@ def old_files(news_root):
 
 
 class Case:
-    """One row of the table: its servers, its host directory, and what was seen."""
+    """One row of the table: its servers, its host directory, and its road."""
 
     def __init__(self, test, stack, folder, step, fault):
         self.test, self.stack, self.step, self.fault = test, stack, step, fault
@@ -143,8 +139,7 @@ class Case:
         self.old = old_files(news_root)
         self.new = dict(file_server.default_files(news_root), **{"FileList.ini": self.files.file_list()})
 
-        ports = {"Trade": self.trade.port, "Market": self.market.port, "WareParam": self.files.port,
-                 "Report": self.files.port}
+        ports = self.ports()
         if fault == "down" and step in ("trade", "market", "offline", "list"):
             section = {"trade": "Trade", "list": "WareParam"}.get(step, "Market")
             ports[section] = self.hold(section).port
@@ -161,6 +156,11 @@ class Case:
         for name, content in self.old.items():
             (self.data / name).write_bytes(content)
 
+    def ports(self):
+        """The servers' ports by section of Host.ini."""
+        return {"Trade": self.trade.port, "Market": self.market.port, "WareParam": self.files.port,
+                "Report": self.files.port}
+
     def serve(self, server):
         server.start()
         self.stack.callback(server.stop)
@@ -174,7 +174,7 @@ class Case:
     def arm(self, fault):
         """Puts the fault in place at the case's step, or takes it away with None."""
         step = self.step
-        # Down, a server that the host reaches first is not started; the file server stops only after the list.
+        # Down, the host is pointed at a dead port; only the file server goes down by itself, after the list.
         if fault == "down" and step != "download":
             return
         if step == "trade":
@@ -192,9 +192,9 @@ class Case:
         self.stack.callback(session.stop)
         return session
 
-    def shot(self, session, name):
+    def shot(self, session):
         SHOTS.mkdir(parents=True, exist_ok=True)
-        session.screenshot(SHOTS / ("%s%s.png" % (self.name, name)))
+        session.screenshot(SHOTS / (self.name + ".png"))
 
     # What every case checks.
 
@@ -241,7 +241,7 @@ class Case:
     def run_normal(self, expected):
         session = self.start(*ACCOUNT)
         seen = self.message(session, expected)
-        self.shot(session, "")
+        self.shot(session)
         self.alive(session)
         # The box goes with Enter, and the sequence starts again with the login window.
         self.dismiss(session)
@@ -265,8 +265,7 @@ class Case:
         """Host.ini with the ports of the running servers, and a new file server where the old one stopped."""
         if self.step == "download":
             self.files = self.serve(file_server.FileServer(news_root="http://127.0.0.1:%d/" % self.news_port))
-        ports = {"Trade": self.trade.port, "Market": self.market.port, "WareParam": self.files.port,
-                 "Report": self.files.port}
+        ports = self.ports()
         lines, section = [], None
         for line in (self.directory / "Host.ini").read_text(encoding="utf-8-sig").splitlines():
             if line.startswith("["):
@@ -282,7 +281,7 @@ class Case:
         session.click(window, *MODE2_BUTTON)
         session.click(window, *OFFLINE_BUTTON)
         seen = self.message(session, expected)
-        self.shot(session, "")
+        self.shot(session)
         self.alive(session)
         self.files_whole()
         self.arm(None)
@@ -315,7 +314,7 @@ class Case:
             self.alive(session)
             self.arm(None)
         session.wait_for(lambda: session.windows(NEWS_WINDOW), "the news window")
-        self.shot(session, "")
+        self.shot(session)
         self.alive(session)
         self.test.assertGreaterEqual(self.news.request_count(), 1 if self.fault == "down" else 2)
         self.test.assertFalse(session.has_line("error "))
