@@ -306,9 +306,9 @@ class Case:
         session = self.start(*ACCOUNT)
         session.wait_for_line(LOGIN_DONE)
         if self.news is None:
-            # Down until the day's queries have gone out after the login, which is when the poll starts.
-            session.wait_for(lambda: any(kind == trade_server.FIRM_INFO for kind, _ in self.trade.replies),
-                             "the firm information")
+            # Down until every object has handled the end of the sequence, the news starting its poll at once: the
+            # host asks for the auction data only after that.
+            session.wait_for_line("code E518")
             self.alive(session)
             self.news = self.serve(news_server.NewsServer(port=self.dead["News"].release(), items=[NEWS_ITEM]))
         else:
