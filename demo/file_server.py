@@ -180,7 +180,7 @@ class FileServer(wire.Server):
                 reply = wire.Packet(FILE_UPDATE, self.error_for[name].encode("gbk"), result="10002",
                                     text=LAST_FILE if last else b"")
             elif name in self.damage or fault == "inflate":
-                reply = wire.Packet(FILE_UPDATE, wire.fixed(name, 32) + b"not zlib data",
+                reply = wire.Packet(FILE_UPDATE, wire.fixed(name, 32) + wire.NOT_ZLIB,
                                     text=LAST_FILE if last else b"")
             else:
                 reply = file_packet(self.rename.get(name, name), files.get(name, b""), last)

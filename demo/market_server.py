@@ -3,8 +3,8 @@ client gets a snapshot in several compressed parts, the extra list and the ware 
 quotes, states, extras, flags and market states.
 
 Run it as a program (it prints its port and serves until its input ends), or start a MarketServer in a test, change
-its attributes to script faults (wire.FAULTS among them), and call `tick` for one more update. `write_data_files` writes the ware table that
-the client reads its ware parameters from, as the file server would deliver it.
+its attributes to script faults (wire.FAULTS among them), and call `tick` for one more update. `write_data_files`
+writes the ware table that the client reads its ware parameters from, as the file server would deliver it.
 """
 
 import argparse

@@ -139,10 +139,11 @@ class NewsServer:
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0, help="0 takes any free port")
-    parser.add_argument("--mode", default="good", choices=MODES, help="the answer to every request: good, or a fault: malformed (a list that is not JSON), refused "
-                        "(STATUS 1), missing (404), silent (no answer), cut (half the list, then the connection "
-                        "closes), noise (bytes of no protocol), inflate (a list said to be deflated that does not "
-                        "inflate)")
+    parser.add_argument("--mode", default="good", choices=MODES,
+                        help="the answer to every request: good, or a fault: malformed (a list that is not JSON), "
+                        "refused (STATUS 1), missing (404), silent (no answer), cut (half the list, then the "
+                        "connection closes), noise (bytes of no protocol), inflate (a list said to be deflated that "
+                        "does not inflate)")
     parser.add_argument("--script", help="read the mode and the announcements from this file at every request")
     parser.add_argument("--request-log", help="append the path of every request to this file")
     parser.add_argument("--until-killed", action="store_true", help="serve until the process is ended")
