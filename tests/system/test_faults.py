@@ -3,7 +3,8 @@ the sequence speaks to, at each step at which it does so, and each fault: nobody
 the connection and never answers ("silent"), closes it in the middle of its answer ("cut"), answers with bytes of no
 protocol ("noise"), or with a body that does not inflate ("inflate"). The steps: the trade login ("trade"), the
 market login after it ("market") and in the offline mode ("offline"), the check of the ware files' list ("list"),
-the download of the changed ware files ("download"), and the news poll that starts once the sequence is complete
+the download of the changed ware files ("download"), the ware-file update in the offline mode, where it is not
+needed ("offline_ware"), and the news poll that starts once the sequence is complete
 ("news").
 
 Each case shows that the trader is told the cause (the host's trace has each text that the host was asked to show,
@@ -85,6 +86,8 @@ CASES = [
     ("download", "cut", "更新商品信息失败!原因:连接被断开!"),
     ("download", "noise", "更新商品信息失败!原因:连接被断开!"),
     ("download", "inflate", "更新商品信息失败!原因:保存文件失败:JJWare.Dat,Config.Dat"),
+    # Offline, the update is not needed: its failure is a notice, and the sequence goes on to its end.
+    ("offline_ware", "down", "登录FTP服务器失败!原因:…(10061)"),
     ("news", "down", None),
     ("news", "silent", None),
     ("news", "cut", None),
@@ -142,8 +145,8 @@ class Case:
         self.new = dict(file_server.default_files(news_root), **{"FileList.ini": self.files.file_list()})
 
         ports = self.ports()
-        if fault == "down" and step in ("trade", "market", "offline", "list"):
-            section = {"trade": "Trade", "list": "WareParam"}.get(step, "Market")
+        if fault == "down" and step in ("trade", "market", "offline", "list", "offline_ware"):
+            section = {"trade": "Trade", "list": "WareParam", "offline_ware": "WareParam"}.get(step, "Market")
             ports[section] = self.hold(section).port
         self.arm(fault)
         overrides = {(section, "TimeOut"): TIME_OUT_MS for section in ("Trade", "Market", "WareParam", "Report")}
@@ -217,9 +220,9 @@ class Case:
             if path.exists():
                 self.test.assertIn(line, path.read_text(encoding="gbk").splitlines(), name + " is damaged")
 
-    def message(self, session, expected):
-        """The error that the host was asked to show, once it has come; it names the cause."""
-        line = plain(session.wait_for_line("error ")[len("error "):])
+    def message(self, session, expected, kind="error"):
+        """The error (or notice) that the host was asked to show, once it has come; it names the cause."""
+        line = plain(session.wait_for_line(kind + " ")[len(kind) + 1:])
         pattern = ".*".join(map(re.escape, expected.split("…")))
         self.test.assertRegex(line, "^%s$" % pattern, "the trace says:\n" + "\n".join(session.lines()))
         return line
@@ -238,6 +241,8 @@ class Case:
             return self.run_news()
         if self.step == "offline":
             return self.run_offline(expected)
+        if self.step == "offline_ware":
+            return self.run_offline_ware(expected)
         return self.run_normal(expected)
 
     def run_normal(self, expected):
@@ -279,9 +284,7 @@ class Case:
 
     def run_offline(self, expected):
         session = self.start()
-        window = session.window(LOGIN_WINDOW)
-        session.click(window, *MODE2_BUTTON)
-        session.click(window, *OFFLINE_BUTTON)
+        self.log_in_offline(session)
         seen = self.message(session, expected)
         self.shot(session)
         self.alive(session)
@@ -293,14 +296,38 @@ class Case:
             self.serve(self.market)
         # The box goes with Enter, and a fresh login window comes for the next try.
         self.dismiss(session)
-        window = session.window(LOGIN_WINDOW)
-        session.click(window, *MODE2_BUTTON)
-        session.click(window, *OFFLINE_BUTTON)
+        self.log_in_offline(session)
         session.wait_for_line(LOGIN_DONE)
         self.alive(session)
         self.files_whole(updated=True)
         session.stop()
         return seen, "the offline login again in the same run"
+
+    def log_in_offline(self, session):
+        window = session.window(LOGIN_WINDOW)
+        session.click(window, *MODE2_BUTTON)
+        session.click(window, *OFFLINE_BUTTON)
+
+    def run_offline_ware(self, expected):
+        session = self.start()
+        self.log_in_offline(session)
+        seen = self.message(session, expected, "notice")
+        session.wait_for_line(LOGIN_DONE)
+        session.window(BOX, count=2)
+        self.shot(session)
+        self.alive(session)
+        self.files_whole()
+        self.test.assertFalse(session.has_line("error "))
+        session.stop()
+
+        self.repoint()
+        session = self.start(trace="retry.txt")
+        self.log_in_offline(session)
+        session.wait_for_line(LOGIN_DONE)
+        self.test.assertFalse(session.has_line("notice "))
+        self.files_whole(updated=True)
+        session.stop()
+        return seen + " (a notice; the login completes)", "a new start updates the files"
 
     def run_news(self):
         session = self.start(*ACCOUNT)
