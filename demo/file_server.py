@@ -9,8 +9,8 @@ the last one marked. A report request gets the report of its date, or an error t
 Run it as a program (it prints its port and serves until its input ends), or start a FileServer in a test and change
 its attributes to script faults: a refused list, a connection that dies after so many files, error replies, names
 that lead out of the client's folder, damaged files, and the faults of wire.FAULTS in place of the answer to the list
-check "3" or the download "w" (where "inflate" sends file contents that do not inflate, and "down" makes the server
-stop listening once it has answered the list check).
+check "3" or the download "w" (where "cut" cuts the second file, "inflate" sends file contents that do not inflate, and
+"down" makes the server stop listening once it has answered the list check).
 """
 
 import argparse
@@ -169,9 +169,13 @@ class FileServer(wire.Server):
         fault = self.faults.get("w")
         if fault == "silent":
             return True
-        connection.fault = fault if fault in ("cut", "noise") else None
+        # A cut comes in the second file, so that the first one arrives whole.
+        cut_at = min(1, len(names) - 1) if fault == "cut" else None
+        connection.fault = "noise" if fault == "noise" else None
         files = self.files()
         for index, name in enumerate(names):
+            if index == cut_at:
+                connection.fault = "cut"
             if self.die_after is not None and index >= self.die_after:
                 connection.close()
                 return False
@@ -214,8 +218,8 @@ def main():
     parser.add_argument("--fault", action="append", default=[], metavar="REQUEST=FAULT",
                         type=lambda text: text if text == "w=down" else wire.fault_option(text),
                         help=wire.FAULT_HELP.replace("WHAT", "REQUEST (3 is the list check, w the download)") +
-                        "; inflate sends file contents that do not inflate, and w=down stops listening once the list "
-                        "check is answered")
+                        "; in the download, cut cuts the second file, inflate sends file contents that do not "
+                        "inflate, and w=down stops listening once the list check is answered")
     parser.add_argument("--report-name", help="send every report under this name")
     parser.add_argument("--request-log", help="append a line for every request to this file")
     parser.add_argument("--until-killed", action="store_true", help="serve until the process is ended")

@@ -208,17 +208,21 @@ class Case:
 
     def files_whole(self, *, updated=False):
         """Every data file is the old one or the new one (only the new one once the update ran), and no draft is
-        left behind."""
+        left behind. Gives the names of the files that are still the old ones."""
+        kept = set()
         for name in self.old:
             content = (self.data / name).read_bytes()
             versions = [self.new[name]] if updated else [self.old[name], self.new[name]]
             self.test.assertIn(content, versions, "%s is neither the old file nor the new one" % name)
+            if content == self.old[name]:
+                kept.add(name)
         left = {path.name for path in self.data.iterdir()} - set(self.old) - {"Update.log", "News.dat"}
         self.test.assertEqual(left, set(), "files left in the data directory")
         for name, line in (("Config.ini", "DisyAgreementFlag=0"), ("QuorvelSystem.ini", "[Login]")):
             path = self.directory / name
             if path.exists():
                 self.test.assertIn(line, path.read_text(encoding="gbk").splitlines(), name + " is damaged")
+        return kept
 
     def message(self, session, expected, kind="error"):
         """The error (or notice) that the host was asked to show, once it has come; it names the cause."""
@@ -254,7 +258,10 @@ class Case:
         self.dismiss(session)
         session.window(LOGIN_WINDOW)
         self.alive(session)
-        self.files_whole()
+        kept = self.files_whole()
+        if self.name == "download-cut":
+            # The first file came whole and replaced the old one; the one cut off left the old one as it was.
+            self.test.assertEqual(kept, {"Config.Dat"})
         session.stop()
 
         # The fault is gone: where a server was down, the host is pointed at it.
