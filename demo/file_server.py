@@ -8,7 +8,10 @@ the last one marked. A report request gets the report of its date, or an error t
 
 Run it as a program (it prints its port and serves until its input ends), or start a FileServer in a test and change
 its attributes to script faults: a refused list, a connection that dies after so many files, error replies, names
-that lead out of the client's folder, damaged files, a download that stalls in the middle of a file.
+that lead out of the client's folder, damaged files, a download that stalls in the middle of a file, and the
+faults of wire.FAULTS in place of the answer to the list check "3" or the download "w" (where "cut" cuts the
+second file, "inflate" sends file contents that do not inflate, and "down" makes the server stop listening once it
+has answered the list check).
 """
 
 import argparse
@@ -87,6 +90,8 @@ class FileServer(wire.Server):
         self.stall_after = None
         self.stalled = threading.Event()
         self._stopped = threading.Event()
+        # "3" or "w" -> one of wire.FAULTS, or "down" for "w".
+        self.faults = {}
         self.report_name = None
         # Further names on the list, with no file behind them.
         self.extra_names = []
@@ -149,21 +154,38 @@ class FileServer(wire.Server):
         firm, _, text = request_text(packet.body)
         client_digest = text.decode("gbk").partition("=")[2]
         self._record(("3", firm, client_digest))
+        fault = self.faults.get("3")
         if self.refuse_list:
             connection.send(wire.Packet(FILE_UPDATE, self.refuse_list.encode("gbk"), result="10001"))
             return
+        if fault == "silent":
+            return
         listing = self.file_list()
         if client_digest.upper() == digest(listing):
-            connection.send(wire.Packet(FILE_UPDATE))
+            reply = wire.Packet(FILE_UPDATE)
+        elif fault == "inflate":
+            reply = wire.Packet(FILE_UPDATE, wire.fixed(FILE_LIST, 32) + wire.NOT_ZLIB)
         else:
-            connection.send(file_packet(FILE_LIST, listing))
+            reply = file_packet(FILE_LIST, listing)
+        connection.fault = fault if fault in ("cut", "noise") else None
+        connection.send(reply)
+        if self.faults.get("w") == "down":
+            self.stop_listening()
 
     def _download(self, connection, packet):
         firm, _, text = request_text(packet.body)
         names = [line.partition("=")[0] for line in text.decode("gbk").split("\r\n") if line]
         self._record(("w", firm, names))
+        fault = self.faults.get("w")
+        if fault == "silent":
+            return True
+        # A cut comes in the second file, so that the first one arrives whole.
+        cut_at = min(1, len(names) - 1) if fault == "cut" else None
+        connection.fault = "noise" if fault == "noise" else None
         files = self.files()
         for index, name in enumerate(names):
+            if index == cut_at:
+                connection.fault = "cut"
             if self.die_after is not None and index >= self.die_after:
                 connection.close()
                 return False
@@ -177,8 +199,8 @@ class FileServer(wire.Server):
             if name in self.error_for:
                 reply = wire.Packet(FILE_UPDATE, self.error_for[name].encode("gbk"), result="10002",
                                     text=LAST_FILE if last else b"")
-            elif name in self.damage:
-                reply = wire.Packet(FILE_UPDATE, wire.fixed(name, 32) + b"not zlib data",
+            elif name in self.damage or fault == "inflate":
+                reply = wire.Packet(FILE_UPDATE, wire.fixed(name, 32) + wire.NOT_ZLIB,
                                     text=LAST_FILE if last else b"")
             else:
                 reply = file_packet(self.rename.get(name, name), files.get(name, b""), last)
@@ -210,6 +232,11 @@ def main():
     parser.add_argument("--list-extra", action="append", default=[], help="list a name that has no file")
     parser.add_argument("--unmarked", action="store_true", help="never mark the last file of a download")
     parser.add_argument("--stall-after", type=int, help="stall a download in the middle of the file after so many")
+    parser.add_argument("--fault", action="append", default=[], metavar="REQUEST=FAULT",
+                        type=lambda text: text if text == "w=down" else wire.fault_option(text),
+                        help=wire.FAULT_HELP.replace("WHAT", "REQUEST (3 is the list check, w the download)") +
+                        "; in the download, cut cuts the second file, inflate sends file contents that do not "
+                        "inflate, and w=down stops listening once the list check is answered")
     parser.add_argument("--report-name", help="send every report under this name")
     parser.add_argument("--request-log", help="append a line for every request to this file")
     parser.add_argument("--until-killed", action="store_true", help="serve until the process is ended")
@@ -226,6 +253,7 @@ def main():
     server.error_for = dict(pair.split("=", 1) for pair in args.error_for)
     server.unmarked = args.unmarked
     server.stall_after = args.stall_after
+    server.faults = dict(fault if isinstance(fault, tuple) else ("w", "down") for fault in args.fault)
     server.extra_names = args.list_extra
     server.report_name = args.report_name
     server.request_log = args.request_log

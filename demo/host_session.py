@@ -129,8 +129,10 @@ class HostSession:
             subprocess.run(["wineserver", "-w"], stderr=subprocess.DEVNULL)
 
 
-def make_host_directory(target, sample, dist, ports, **overrides):
-    """Copies the sample directory and the shipped programs into `target`, with the servers' ports in Host.ini."""
+def make_host_directory(target, sample, dist, ports, overrides=None):
+    """Copies the sample directory and the shipped programs into `target`, with the servers' ports in Host.ini and
+    the values of `overrides`, a dict of (section, key) -> value."""
+    overrides = dict(overrides or {})
     target = pathlib.Path(target)
     shutil.copytree(sample, target, dirs_exist_ok=True)
     for item in pathlib.Path(dist).iterdir():

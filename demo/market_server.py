@@ -3,8 +3,8 @@ client gets a snapshot in several compressed parts, the extra list and the ware 
 quotes, states, extras, flags and market states.
 
 Run it as a program (it prints its port and serves until its input ends), or start a MarketServer in a test, change
-its attributes to script faults, and call `tick` for one more update. `write_data_files` writes the ware table that
-the client reads its ware parameters from, as the file server would deliver it.
+its attributes to script faults (wire.FAULTS among them), and call `tick` for one more update. `write_data_files`
+writes the ware table that the client reads its ware parameters from, as the file server would deliver it.
 """
 
 import argparse
@@ -133,6 +133,7 @@ class MarketServer:
         self.chunk = None              # send in pieces of this many bytes
         self.silent = set()            # request types that get no answer
         self.drop = set()              # request types on which the connection is closed
+        self.faults = {}               # request type -> one of wire.FAULTS, in place of every answer to it
         self.reject_logins = 0         # so many further logins are rejected, whatever the password
         self.interval = None           # seconds between updates of the trickle; None: only `tick` sends them
         self.wares = [Ware(row) for row in WARES]
@@ -192,8 +193,10 @@ class MarketServer:
                     self.requests.append((packet.kind, packet.body))
                 if packet.kind in self.drop:
                     return
-                if packet.kind in self.silent:
+                fault = self.faults.get(packet.kind)
+                if packet.kind in self.silent or fault == "silent":
                     continue
+                connection.fault = fault
                 if packet.kind == HEARTBEAT:
                     self._send(connection, wire.Packet(HEARTBEAT))
                 elif packet.kind == LOGIN:
@@ -323,6 +326,8 @@ def main():
     parser.add_argument("--data", help="writes the ware table into this data directory first")
     parser.add_argument("--compress", action="store_true", help="compress every packet")
     parser.add_argument("--chunk", type=int, help="send in pieces of this many bytes")
+    parser.add_argument("--fault", action="append", default=[], type=wire.fault_option, metavar="TYPE=FAULT",
+                        help=wire.FAULT_HELP.replace("WHAT", "TYPE (61441 is the login)"))
     options = parser.parse_args()
     if options.data:
         write_data_files(options.data)
@@ -331,6 +336,7 @@ def main():
     server.snapshot_parts = options.parts
     server.compress = options.compress
     server.chunk = options.chunk
+    server.faults = {int(kind): fault for kind, fault in options.fault}
     wire.run_until_stdin_closes(server, "market server")
 
 

@@ -3,7 +3,9 @@
 GET of any path ending in "getInfo.do" answers the list {"STATUS": "0", "DATAS": [{"KEYID", "TITLE", "OPTDATE"}]};
 GET of "file/txt/INFO/<key>/<key>.HTML" answers the announcement's page. Run it as a program (it prints its port and
 serves until its input ends), or start a NewsServer in a test and set `mode` to script faults: "good", "malformed"
-(a body that is not JSON), "refused" (STATUS "1"), "missing" (404) or "silent" (no answer until the server stops).
+(a body that is not JSON), "refused" (STATUS "1"), "missing" (404), "silent" (no answer until the server stops),
+"cut" (half the list, then the connection closes), "noise" (bytes of no protocol in place of an answer) or "inflate"
+(a list said to be deflated that does not inflate).
 A program can be scripted through a file instead: --script names a file whose first line is the mode and whose rest
 is the announcements as a JSON array, read at every request; --request-log names a file that gets the path of every
 request.
@@ -16,6 +18,11 @@ import os
 import sys
 import threading
 import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wire  # noqa: E402
+
+MODES = ["good", "malformed", "refused", "missing", "silent", "cut", "noise", "inflate"]
 
 ITEMS = [
     {"KEYID": "20260105001", "TITLE": "关于元旦后开市安排的公告", "OPTDATE": "20260105083000"},
@@ -83,6 +90,10 @@ class NewsServer:
         if mode == "silent":
             self._released.wait()
             return
+        if mode == "noise":
+            handler.wfile.write(wire.NOISE[:4096])
+            handler.close_connection = True
+            return
         if mode == "missing":
             self._send(handler, 404, b"not found", "text/plain")
         elif path.endswith("getInfo.do"):
@@ -91,7 +102,18 @@ class NewsServer:
             else:
                 body = json.dumps({"STATUS": "1" if mode == "refused" else "0", "DATAS": items},
                                   ensure_ascii=False).encode("utf-8")
-            self._send(handler, 200, body, "application/json; charset=utf-8")
+            if mode == "cut":
+                # The length of the whole list, and half of it.
+                handler.send_response(200)
+                handler.send_header("Content-Length", str(len(body)))
+                handler.end_headers()
+                handler.wfile.write(body[:len(body) // 2])
+                handler.close_connection = True
+            elif mode == "inflate":
+                self._send(handler, 200, wire.NOT_ZLIB, "application/json; charset=utf-8",
+                           {"Content-Encoding": "deflate"})
+            else:
+                self._send(handler, 200, body, "application/json; charset=utf-8")
         elif path.startswith("/file/txt/INFO/") and path.endswith(".HTML"):
             key = urllib.parse.unquote(path.split("/")[4])
             titles = [item["TITLE"] for item in items if item["KEYID"] == key]
@@ -104,9 +126,11 @@ class NewsServer:
             self._send(handler, 404, b"not found", "text/plain")
 
     @staticmethod
-    def _send(handler, status, body, kind):
+    def _send(handler, status, body, kind, headers=None):
         handler.send_response(status)
         handler.send_header("Content-Type", kind)
+        for name, value in (headers or {}).items():
+            handler.send_header(name, value)
         handler.send_header("Content-Length", str(len(body)))
         handler.end_headers()
         handler.wfile.write(body)
@@ -115,7 +139,11 @@ class NewsServer:
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0, help="0 takes any free port")
-    parser.add_argument("--mode", default="good", choices=["good", "malformed", "refused", "missing", "silent"])
+    parser.add_argument("--mode", default="good", choices=MODES,
+                        help="the answer to every request: good, or a fault: malformed (a list that is not JSON), "
+                        "refused (STATUS 1), missing (404), silent (no answer), cut (half the list, then the "
+                        "connection closes), noise (bytes of no protocol), inflate (a list said to be deflated that "
+                        "does not inflate)")
     parser.add_argument("--script", help="read the mode and the announcements from this file at every request")
     parser.add_argument("--request-log", help="append the path of every request to this file")
     parser.add_argument("--until-killed", action="store_true", help="serve until the process is ended")

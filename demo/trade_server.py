@@ -3,7 +3,7 @@ information, a notice and a fill notice, and the report of a second login to the
 
 Run it as a program (it prints its port and serves until its input ends), or start a TradeServer in a test and change
 its attributes to script faults: compressed replies, replies sent a byte at a time, rejected or unanswered requests,
-dropped connections.
+dropped connections, and the faults of wire.FAULTS in place of the answer to a request type.
 """
 
 import argparse
@@ -72,6 +72,7 @@ class TradeServer:
         self.silent = set()            # request types that get no answer
         self.drop = set()              # request types on which the connection is closed
         self.reject = {}               # request type -> reason: answered with a refusal and that text
+        self.faults = {}               # request type -> one of wire.FAULTS, in place of every answer to it
         self.reject_logins = 0         # so many further logins are rejected, whatever the password
         self.server_time = None        # 14 characters in place of the clock
         self.push_after_firm_info = True  # the notice and the fill notice follow the firm information
@@ -123,8 +124,10 @@ class TradeServer:
                                           packet.body))
                 if packet.kind in self.drop:
                     return
-                if packet.kind in self.silent:
+                fault = self.faults.get(packet.kind)
+                if packet.kind in self.silent or fault == "silent":
                     continue
+                connection.fault = fault
                 if packet.kind in self.reject and packet.kind != LOGIN:
                     self._send(connection, wire.Packet(packet.kind, self.reject[packet.kind].encode("gbk"),
                                                        result="10009"))
@@ -286,8 +289,11 @@ def main():
     parser.add_argument("--password", help="the practice account's password")
     parser.add_argument("--compress", action="store_true", help="compress every reply")
     parser.add_argument("--chunk", type=int, help="send replies in pieces of this many bytes")
+    parser.add_argument("--fault", action="append", default=[], type=wire.fault_option, metavar="TYPE=FAULT",
+                        help=wire.FAULT_HELP.replace("WHAT", "TYPE (4096 is the login)"))
     options = parser.parse_args()
     server = TradeServer(options.port)
+    server.faults = {int(kind): fault for kind, fault in options.fault}
     if options.password is not None:
         server.account.password = options.password
     server.compress = options.compress

@@ -9,6 +9,7 @@ This module knows nothing of any one server: it frames, scrambles, compresses, a
 connections a server's own code answers. Everything listens on 127.0.0.1.
 """
 
+import random
 import socket
 import struct
 import sys
@@ -22,6 +23,14 @@ BASE_KEY = b"20591357"
 
 # The type is the one big-endian number, so it is packed on its own.
 _HEADER = struct.Struct("<H2s5scBc4s16s")
+
+# What a server can send in place of a reply, for tests of the client. "silent" sends nothing and keeps the connection;
+# "cut" sends the first half of the packet and closes the connection; "noise" sends bytes of no protocol in its place
+# and keeps the connection; "inflate" flags the body as compressed and sends bytes that do not inflate.
+FAULTS = ("silent", "cut", "noise", "inflate")
+# The same bytes in every run, so that a test sees the same frames: enough for several frames of any length.
+NOISE = random.Random(20260105).randbytes(160 * 1024)
+NOT_ZLIB = b"this body is not zlib data"
 
 
 def scramble(data, key):
@@ -80,10 +89,11 @@ class Packet:
     def ok(self):
         return self.result == OK
 
-    def encode(self, key=None, compress_body=None):
-        """The bytes on the wire: the body compressed when asked, then scrambled with the key when there is one."""
-        compressed = self.compressed if compress_body is None else compress_body
-        body = compress(self.body) if compressed else self.body
+    def encode(self, key=None, compress_body=None, damaged=False):
+        """The bytes on the wire: the body compressed when asked, then scrambled with the key when there is one.
+        A damaged packet says that its body is compressed, and it is not."""
+        compressed = damaged or (self.compressed if compress_body is None else compress_body)
+        body = NOT_ZLIB if damaged else compress(self.body) if compressed else self.body
         if key:
             body = scramble(body, key)
         if len(body) > MAX_BODY:
@@ -138,9 +148,11 @@ class Connection:
         self.sock = sock
         self.address = address
         self.key = key
-        # Faults a test can script: send in pieces of this many bytes, and compress every body.
+        # Faults a test can script: send in pieces of this many bytes, compress every body, and put one of FAULTS in
+        # place of the next packet sent.
         self.chunk = None
         self.compress = False
+        self.fault = None
         # When set, picks the key for a received packet by its type, for protocols in which one type is always
         # scrambled with the base key.
         self.key_for = None
@@ -165,9 +177,21 @@ class Connection:
         return Packet.decode(header, body, self.key_for(kind) if self.key_for else self.key)
 
     def send(self, packet, key=None, compress_body=None):
-        """Sends with the connection's key unless another is given, and in pieces when `chunk` says so."""
+        """Sends with the connection's key unless another is given, and in pieces when `chunk` says so; a fault in
+        `fault` takes the place of this packet and is then spent."""
+        fault, self.fault = self.fault, None
+        if fault == "silent":
+            return
+        if fault == "noise":
+            self.send_raw(NOISE)
+            return
         data = packet.encode(self.key if key is None else key,
-                             self.compress if compress_body is None else compress_body)
+                             self.compress if compress_body is None else compress_body, damaged=fault == "inflate")
+        if fault == "cut":
+            body = len(data) - HEADER_SIZE
+            self.send_raw(data[:HEADER_SIZE + body // 2] if body > 1 else data[:HEADER_SIZE // 2])
+            self.close()
+            return
         self.send_raw(data)
 
     def send_raw(self, data):
@@ -241,7 +265,8 @@ class Server:
         with self._lock:
             return list(self._connections)
 
-    def stop(self):
+    def stop_listening(self):
+        """Takes no more connections, as a server that went down does; the open ones go on."""
         self._stopping = True
         # Closing alone does not wake a thread that waits in accept.
         try:
@@ -249,11 +274,27 @@ class Server:
         except OSError:
             pass
         self._listener.close()
+
+    def stop(self):
+        self.stop_listening()
         for connection in self.connections():
             connection.close()
         for thread in list(self._threads):
             thread.join(5)
         self._acceptor.join(5)
+
+
+def fault_option(text):
+    """A command line's "WHAT=FAULT", for the --fault options of the servers: (WHAT, FAULT)."""
+    what, _, fault = text.partition("=")
+    if fault not in FAULTS:
+        raise ValueError("a fault is one of %s, not %r" % (", ".join(FAULTS), fault))
+    return what, fault
+
+
+FAULT_HELP = ("answer the request WHAT with FAULT, one of: silent (no answer), cut (half the answer, then the "
+              "connection closes), noise (bytes of no protocol), inflate (a body flagged compressed that does not "
+              "inflate)")
 
 
 def run_until_stdin_closes(server, name):

@@ -3,15 +3,37 @@
 #include <cstdint>
 
 #include "base/numbers.h"
+#include "formats/socket_packet.h"
 
 namespace quorvel {
+namespace {
+
+// The result code, the part flag and the compression flag are ASCII characters in every packet; bytes of no protocol
+// break that at once, where waiting for the login reply would end only in a time-out that hides the cause.
+bool IsPacketHeader(std::string_view header) {
+  const auto ascii = [&](size_t offset, size_t size) {
+    for (const char byte : header.substr(offset, size)) {
+      if (static_cast<unsigned char>(byte) >= 0x80) return false;
+    }
+    return true;
+  };
+  return ascii(packet_header::kResultCode, packet_header::kResultCodeSize) && ascii(packet_header::kPartFlag, 1) &&
+         ascii(packet_header::kCompressFlag, 1);
+}
+
+}  // namespace
 
 std::vector<std::string> FrameReader::Feed(std::string_view bytes) {
   buffer_.append(bytes);
   std::vector<std::string> frames;
   size_t start = 0;
-  while (buffer_.size() - start >= header_size_) {
-    const size_t size = header_size_ + ReadLittleEndian<uint16_t>(std::string_view(buffer_).substr(start, 2));
+  while (!broken_ && buffer_.size() - start >= header_size_) {
+    const std::string_view header = std::string_view(buffer_).substr(start, header_size_);
+    if (header_size_ >= packet_header::kSize && !IsPacketHeader(header)) {
+      broken_ = true;
+      break;
+    }
+    const size_t size = header_size_ + ReadLittleEndian<uint16_t>(header.substr(0, 2));
     if (buffer_.size() - start < size) break;
     frames.push_back(buffer_.substr(start, size));
     start += size;

@@ -164,6 +164,10 @@ void TcpConnection::Receive() {
         for (std::string& frame : reader.Feed({block.data(), static_cast<size_t>(count)})) {
           Push(ConnectionEvent::Kind::kPacket, std::move(frame));
         }
+        if (reader.Broken()) {
+          Push(ConnectionEvent::Kind::kClosed, "服务器发来的数据不是有效的包");
+          throw Stopped{};
+        }
         continue;
       }
       if (count == 0) {

@@ -42,7 +42,11 @@ TLoginManage::Pass TLoginManage::RunPass(std::string_view skip_name) {
       ShowHostError(host, step->GetLastError());
       return {.Failed = true};
     }
-    if (!ok) ShowHostNotice(host, step->GetLastError(), 1);
+    // A step without a reason of its own has nothing to tell: in the offline mode the trade step ends with the
+    // market's failure, which the market step shows next.
+    if (const std::string error = ok ? std::string() : step->GetLastError(); !IsBlankText(error)) {
+      ShowHostNotice(host, error, 1);
+    }
     if (context_.LoginWindow.ExitRequested()) return {.Exited = true, .Result = ok};
     ProcessPendingMessages();
   }

@@ -15,9 +15,14 @@ namespace {
 class TStepProbe final : public TModuleObject<ILoginStep, IModuleName> {
  public:
   TStepProbe(std::string name, std::vector<bool> outcomes, bool needed, std::vector<std::string>& log)
-      : name_(std::move(name)), outcomes_(std::move(outcomes)), needed_(needed), log_(log) {}
+      : LastError(name + " failed"),
+        name_(std::move(name)),
+        outcomes_(std::move(outcomes)),
+        needed_(needed),
+        log_(log) {}
 
   std::function<void()> OnExecute;
+  std::string LastError;
 
   bool Execute() override {
     log_.push_back(name_);
@@ -26,7 +31,7 @@ class TStepProbe final : public TModuleObject<ILoginStep, IModuleName> {
     return ok;
   }
   bool IsNeeded() override { return needed_; }
-  std::string GetLastError() override { return name_ + " failed"; }
+  std::string GetLastError() override { return LastError; }
   std::string GetName() override { return name_; }
 
  private:
@@ -86,6 +91,15 @@ TEST_F(LoginManage, AStepThatIsNotNeededOnlyGivesANotice) {
   EXPECT_TRUE(host.MessagesOf("Error").empty());
   EXPECT_EQ(LoginDonePosted(), 1u);
   EXPECT_EQ(host.MessagesOf("CloseWaiting").size(), 1u);
+}
+
+TEST_F(LoginManage, AStepThatIsNotNeededAndGivesNoReasonShowsNothing) {
+  // As the trade step of the offline mode does when the market fails: the market step tells why.
+  Step("Trade.Login", {false}, false).LastError = " \r\n";
+  Step("Market.Login", {true});
+  EXPECT_TRUE(manager.Execute());
+  EXPECT_TRUE(host.MessagesOf("Notice").empty());
+  EXPECT_EQ(LoginDonePosted(), 1u);
 }
 
 TEST_F(LoginManage, ANeededStepThatFailsShowsItsErrorAndStartsAgainFromTheFirst) {

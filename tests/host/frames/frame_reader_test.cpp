@@ -52,5 +52,23 @@ TEST(FrameReader, TakesTheStreamByteByByteAndKeepsAPartialPacket) {
   EXPECT_EQ(reader.Pending(), 35u);
 }
 
+TEST(FrameReader, EndsTheStreamAtBytesThatAreNoPacket) {
+  // A byte above 0x7F in the result code, the part flag or the compression flag is no header; the sub-code is a byte.
+  for (const size_t offset : {4, 8, 9, 11}) {
+    std::string noise = Frame(0x1000, 20);
+    noise[offset] = static_cast<char>(0xC8);
+    FrameReader reader(32);
+    const std::string stream = Stream() + noise;
+    EXPECT_EQ(reader.Feed(stream), kFrames) << "offset " << offset;
+    EXPECT_TRUE(reader.Broken());
+    EXPECT_TRUE(reader.Feed(Frame(1, 0)).empty()) << "offset " << offset;
+  }
+  std::string header = Frame(0x0201, 3);
+  header[10] = static_cast<char>(0xFF);
+  FrameReader reader(32);
+  EXPECT_EQ(reader.Feed(header), std::vector<std::string>{header});
+  EXPECT_FALSE(reader.Broken());
+}
+
 }  // namespace
 }  // namespace quorvel
