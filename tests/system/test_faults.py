@@ -85,7 +85,8 @@ CASES = [
     ("download", "silent", TIMED_OUT["download"]),
     ("download", "cut", "更新商品信息失败!原因:连接被断开!"),
     ("download", "noise", "更新商品信息失败!原因:连接被断开!"),
-    ("download", "inflate", "更新商品信息失败!原因:保存文件失败:JJWare.Dat,Config.Dat"),
+    ("download", "inflate", "更新商品信息失败!原因:下载文件[JJWare.Dat]失败:数据解压失败:数据已损坏"
+                            "下载文件[Config.Dat]失败:数据解压失败:数据已损坏"),
     # Offline, the update is not needed: its failure is a notice, and the sequence goes on to its end.
     ("offline_ware", "down", "登录FTP服务器失败!原因:…(10061)"),
     ("news", "down", None),
@@ -362,6 +363,9 @@ class Case:
 def chosen_cases():
     """The whole table, or the cases that QUORVEL_FAULT_ONLY names, as "step-fault" separated by commas."""
     only = [name for name in os.environ.get("QUORVEL_FAULT_ONLY", "").split(",") if name]
+    unknown = set(only) - {"%s-%s" % case[:2] for case in CASES}
+    if unknown:
+        raise ValueError("QUORVEL_FAULT_ONLY names no case %s" % ", ".join(sorted(unknown)))
     return [case for case in CASES if not only or "%s-%s" % case[:2] in only]
 
 
