@@ -80,6 +80,28 @@ TEST(ModuleFormBase, IsBuiltAsDesignedWithTheButtonsOfItsBorderIcons) {
   EXPECT_EQ(form->bt_Close->Left() + form->bt_Close->Width(), form->pl_Title->Width() - 3);
 }
 
+TEST(ModuleFormBase, TheTitleTextNeverRunsUnderTheIcon) {
+  auto form = ShownForm();
+  ASSERT_NE(form->img_AppIcon->Picture().Graphic(), nullptr);
+  const int clear = form->img_AppIcon->Left() + form->img_AppIcon->Width();
+  const auto pixels = [&](const std::string& caption, int from, int to) {
+    // Set as the windows that write their title themselves do, with no blanks to keep it apart.
+    form->pl_Title->SetCaption(caption);
+    form->pl_Title->Repaint();
+    Settle();
+    std::vector<TColor> seen;
+    for (int x = from; x < to; ++x) {
+      for (int y = 0; y < form->pl_Title->Height(); ++y) seen.push_back(ScreenPixel(*form->pl_Title, x, y));
+    }
+    return seen;
+  };
+  const std::vector<TColor> icon_alone = pixels("", 0, clear + 2);
+  EXPECT_EQ(pixels("WWWWWWWW", 0, clear + 2), icon_alone);
+  EXPECT_EQ(pixels(" WWWWWWWW", 0, clear + 2), icon_alone);
+  // The text is there, just beside the icon.
+  EXPECT_NE(pixels("WWWWWWWW", clear, clear + 40), pixels("", clear, clear + 40));
+}
+
 TEST(ModuleFormBase, MaximizesToTheWorkAreaAndRestoresTheSameBounds) {
   auto form = ShownForm();
   form->SetBounds(120, 90, 480, 300);
