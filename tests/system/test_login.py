@@ -39,6 +39,12 @@ LOGIN_DONE = "code E001"
 LOGIN_BUTTON = (158, 230)
 OFFLINE_BUTTON = (377, 230)
 MODE2_BUTTON = (288, 74)
+SPEED_BUTTON = (231, 230)
+# The host's menu "窗口" and its item "Trade.FrimInfo", in the main window.
+WINDOWS_MENU = (75, 10)
+FIRM_INFO_ITEM = (100, 48)
+# The keyboard button at the right end of the password field.
+KEYBOARD_BUTTON = (296, 142)
 # The check-code picture: where the sample layout puts its panel, and its size.
 CHECK_CODE = (317, 161, 53, 21)
 WRONG_CODE = "error <RED>验证码</C>不正确,请重新输入!"
@@ -182,6 +188,58 @@ class Login(unittest.TestCase):
         self.log_in_by_keys(session, PASSWORD)
         session.wait_for_line(LOGIN_DONE)
         self.assertEqual([login["accepted"] for login in self.trade.logins], [False, True])
+
+    @staticmethod
+    def window_of_size(session, width, height):
+        """A mapped window of that size, for windows without a title."""
+        def search():
+            for window in session.windows(".*"):
+                if session.geometry(window)[2:] == (width, height):
+                    return window
+            return None
+        return session.wait_for(search, "a window of %dx%d" % (width, height))
+
+    def test_the_soft_keyboard_and_the_speed_test_window(self):
+        session = self.start("--user", ACCOUNT)
+        window = session.window(LOGIN_WINDOW)
+        session.click(window, *KEYBOARD_BUTTON)
+        keyboard = self.window_of_size(session, 324, 123)
+        self.shot(session, "soft-keyboard")
+        # Esc gives the focus back to the password, and the keyboard goes.
+        session.key("Escape")
+        session.wait_for(lambda: keyboard not in session.windows(".*"), "the keyboard to close")
+        session.click(window, *SPEED_BUTTON)
+        session.window(" *测速")
+        self.shot(session, "speed-test")
+        session.key("Escape")
+        session.window_gone(" *测速")
+        session.window(LOGIN_WINDOW)
+
+    def double_click(self, window, x, y):
+        left, top, _, _ = HostSession.geometry(window)
+        subprocess.run(["xdotool", "mousemove", str(left + x), str(top + y), "click", "--repeat", "2", "--delay",
+                        "80", "1"], check=True)
+
+    def test_a_framed_window_maximized_and_the_firm_information(self):
+        session = self.start("--user", ACCOUNT, "--password", PASSWORD)
+        agreement = session.window(r" *入市协议")
+        bounds = session.geometry(agreement)
+        # A double click on the title fills the screen, which has no task bar here; another one brings it back.
+        self.double_click(agreement, 200, 10)
+        session.wait_for(lambda: session.geometry(agreement)[2] > bounds[2], "the window to fill the screen")
+        self.shot(session, "agreement-maximized")
+        self.assertEqual(session.geometry(agreement), (0, 0, 1280, 1024))
+        self.double_click(agreement, 200, 10)
+        session.wait_for(lambda: session.geometry(agreement) == bounds, "the window to come back")
+        session.focus(agreement)
+        session.key("Return")
+        session.wait_for_line(LOGIN_DONE)
+        # The host's menu of the module's windows, and its second item.
+        main = session.window("Quorvel 主程序.*")
+        session.click(main, *WINDOWS_MENU)
+        session.click(main, *FIRM_INFO_ITEM)
+        session.window(" *交易商信息")
+        self.shot(session, "firm-info")
 
     def test_the_automatic_login_and_its_conversation(self):
         session = self.start("--user", ACCOUNT, "--password", PASSWORD)

@@ -18,6 +18,10 @@ namespace {
 // Posted to the view when its worker has a page or a failure.
 constexpr UINT WM_PAGE_LOADED = WM_APP + 0x51;
 
+// Between the frame and the text of a page shown as text.
+constexpr int kTextMarginX = 10;
+constexpr int kTextMarginY = 8;
+
 // A slow or silent server must not hold a window that is closing for long.
 constexpr THttpTimeouts kPageTimeouts{5'000, 5'000, 5'000, 10'000};
 
@@ -84,7 +88,6 @@ class TPageText final : public TWinControl {
     TWinControl::CreateWnd();
     const HWND window = Handle();
     SendMessageW(window, EM_SETBKGNDCOLOR, 0, ColorToRGB(Color()));
-    SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(12, 12));
     SendMessageW(window, EM_SETEVENTMASK, 0, 0);
   }
 };
@@ -128,6 +131,10 @@ void TWebView::CreateWnd() {
     browser_.reset();
     MakeText();
   }
+}
+
+void TWebView::AdjustClientRect(TRect& rect) {
+  if (text_) rect = rect.Inflated(-kTextMarginX, -kTextMarginY);
 }
 
 void TWebView::DestroyWnd() {

@@ -41,6 +41,8 @@ class TWebView : public TWinControl {
   TNotifyEvent OnDocumentComplete;
 
   void WndProc(TMessage& message) override;
+  // The text keeps a white margin from the frame, as a page does.
+  void AdjustClientRect(TRect& rect) override;
 
  protected:
   void CreateWnd() override;

@@ -180,6 +180,8 @@ void Tfrm_ModuleFormBase::WindowShowing() {
 }
 
 void Tfrm_ModuleFormBase::DoShow() {
+  // The maximize button lies in front of the restore button in its place, whatever order the windows were made in.
+  bt_Max2->BringToFront();
   WindowShowing();
   TForm::DoShow();
 }

@@ -75,6 +75,12 @@ TEST(ModuleFormBase, IsBuiltAsDesignedWithTheButtonsOfItsBorderIcons) {
   EXPECT_EQ(Trim(form->pl_Title->Caption()), "入市协议");
   form->SetTitleCaption("  ");
   EXPECT_EQ(Trim(form->pl_Title->Caption()), Application().Title());
+  // Not maximized, the maximize button covers the restore button in its place.
+  HWND front = GetWindow(form->pl_Title->Handle(), GW_CHILD);
+  while (front && front != form->bt_Max->Handle() && front != form->bt_Max2->Handle()) {
+    front = GetWindow(front, GW_HWNDNEXT);
+  }
+  EXPECT_EQ(front, form->bt_Max2->Handle());
   // The close button sits at the title's right end, whatever the width.
   form->SetBounds(form->Left(), form->Top(), 600, 300);
   EXPECT_EQ(form->bt_Close->Left() + form->bt_Close->Width(), form->pl_Title->Width() - 3);
