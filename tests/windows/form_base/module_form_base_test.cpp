@@ -135,6 +135,10 @@ TEST(ModuleFormBase, MaximizesToTheWorkAreaAndRestoresTheSameBounds) {
   EXPECT_EQ(form->BoundsRect(), before);
   EXPECT_FALSE(form->bt_Max->Visible());
   EXPECT_TRUE(form->bt_Max2->Visible());
+  // The window kept the keys all along: Esc still closes it.
+  EXPECT_EQ(GetForegroundWindow(), form->Handle());
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] { return !form->Visible(); }));
 }
 
 // The system's move and size loops run inside the press's handler, so the hand that drags is another thread.
