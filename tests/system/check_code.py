@@ -31,9 +31,10 @@ def screen_pixels(x, y, width, height):
     return [[tuple(body[(row * w + col) * 3:(row * w + col) * 3 + 3]) for col in range(w)] for row in range(h)]
 
 
-def load_glyphs(program, characters, smallest, largest, run=None):
-    """The ink of each candidate: {(character, size): rows of 0..1}, cropped to the ink."""
-    command = [program, characters, str(smallest), str(largest)]
+def load_glyphs(program, characters, smallest, largest, font=None, run=None):
+    """The ink of each candidate: {(character, size): rows of 0..1}, cropped to the ink. `font` is (name, style)
+    when it is not the check code's."""
+    command = [program, characters, str(smallest), str(largest)] + list(font or ())
     output = (run or (lambda c: subprocess.run(["wine"] + c, capture_output=True, text=True, check=True).stdout))(
         command)
     glyphs, lines = {}, output.splitlines()
@@ -164,6 +165,22 @@ def split(ink):
     middle = range(max(1, width * 3 // 10), min(width - 1, width * 7 // 10 + 1))
     cut = min(middle, key=lambda c: sum(row[c] for row in ink))
     return [crop([row[:cut] for row in ink], 0.08), crop([row[cut:] for row in ink], 0.08)]
+
+
+def read_label(pixels, glyphs, threshold=0.3):
+    """The character whose glyph matches the ink of a small picture drawn unscaled, such as a key's label; the ink
+    is measured against the picture's commonest colour."""
+    counts = {}
+    for row in pixels:
+        for pixel in row:
+            counts[pixel] = counts.get(pixel, 0) + 1
+    ground = max(counts, key=counts.get)
+    inks = [[max(0.0, 1 - sum(part for part in pixel) / max(1, sum(ground))) for pixel in row] for row in pixels]
+    dark = [[value if value >= threshold else 0.0 for value in row] for row in inks]
+    ink = crop(dark, threshold)
+    same_size = [key for key, glyph in glyphs.items() if abs(len(glyph) - len(ink)) <= 1
+                 and abs(len(glyph[0]) - len(ink[0])) <= 1]
+    return min(same_size or glyphs, key=lambda key: distance(ink, glyphs[key]))[0]
 
 
 def read_code(pixels, glyphs, length=4):

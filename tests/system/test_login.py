@@ -29,7 +29,7 @@ from host_session import HostSession, make_host_directory  # noqa: E402
 from trade_server import FIRM_INFO, LOGIN, SECTIONS  # noqa: E402
 
 sys.path.insert(0, str(ROOT / "tests" / "system"))
-from check_code import load_glyphs, read_code, screen_pixels  # noqa: E402
+from check_code import load_glyphs, read_code, read_label, screen_pixels  # noqa: E402
 
 ACCOUNT = "8888000001"
 PASSWORD = "888888"
@@ -45,6 +45,9 @@ WINDOWS_MENU = (75, 10)
 FIRM_INFO_ITEM = (100, 48)
 # The keyboard button at the right end of the password field.
 KEYBOARD_BUTTON = (296, 142)
+# The soft keyboard: its size, and where its first digit key lies, how far apart the keys are and how large.
+KEYBOARD_SIZE = (324, 123)
+DIGIT_KEYS = (8, 25, 24, 23, 22)
 # The check-code picture: where the sample layout puts its panel, and its size.
 CHECK_CODE = (317, 161, 53, 21)
 WRONG_CODE = "error <RED>验证码</C>不正确,请重新输入!"
@@ -94,6 +97,12 @@ class Login(unittest.TestCase):
         return session
 
     def shot(self, session, name):
+        """A screenshot, once the display holds still: a window that has just come up paints a moment later."""
+        def still():
+            first = subprocess.run(["import", "-window", "root", "ppm:-"], capture_output=True, check=True).stdout
+            second = subprocess.run(["import", "-window", "root", "ppm:-"], capture_output=True, check=True).stdout
+            return first == second
+        session.wait_for(still, "the display to hold still")
         session.screenshot(SHOTS / (name + ".png"))
 
     def agree(self, session, shot=None):
@@ -199,6 +208,39 @@ class Login(unittest.TestCase):
             return None
         return session.wait_for(search, "a window of %dx%d" % (width, height))
 
+    def digit_keys(self, session, keyboard):
+        """The digit on each key of the keyboard's first row, with the key's middle on the screen. A key shows its
+        lower label in its bottom left corner, in the keys' font; the small upper one stands top right."""
+        glyphs = load_glyphs(str(BUILD / "bin" / "glyph_sheet.exe"), "`1234567890", 9, 9, ("Verdana", "-"))
+        left, top, _, _ = session.geometry(keyboard)
+        x, y, step, width, height = DIGIT_KEYS
+        keys = {}
+        for i in range(11):
+            pixels = screen_pixels(left + x + i * step + 2, top + y + 6, width // 2, height - 8)
+            keys[read_label(pixels, glyphs)] = (left + x + i * step + width // 2, top + y + height // 2)
+        return keys
+
+    def test_the_password_by_soft_keyboard(self):
+        self.write_config(CheckCodeNumberFlag=1, DisyAgreementFlag=1)
+        session = self.start("--user", ACCOUNT)
+        window = session.window(LOGIN_WINDOW)
+        session.click(window, *KEYBOARD_BUTTON)
+        keyboard = self.window_of_size(session, *KEYBOARD_SIZE)
+        keys = self.digit_keys(session, keyboard)
+        self.assertEqual(sorted(keys), sorted("`1234567890"))
+        for digit in PASSWORD:
+            subprocess.run(["xdotool", "mousemove", str(keys[digit][0]), str(keys[digit][1]), "click", "1"],
+                           check=True)
+        self.shot(session, "soft-keyboard-typed")
+        # Esc gives the focus back to the password field, and the keyboard goes.
+        session.key("Escape")
+        session.wait_for(lambda: keyboard not in session.windows(".*"), "the keyboard to close")
+        session.key("Tab")
+        self.enter_check_code(session, window, lambda: session.windows(r" *入市协议"))
+        self.agree(session)
+        session.wait_for_line(LOGIN_DONE)
+        self.assertEqual([login["accepted"] for login in self.trade.logins], [True])
+
     def test_the_soft_keyboard_and_the_speed_test_window(self):
         session = self.start("--user", ACCOUNT)
         window = session.window(LOGIN_WINDOW)
@@ -240,6 +282,17 @@ class Login(unittest.TestCase):
         session.click(main, *FIRM_INFO_ITEM)
         session.window(" *交易商信息")
         self.shot(session, "firm-info")
+
+    def test_the_language_file_relabels_a_framed_window(self):
+        (self.directory / "Lang").mkdir()
+        (self.directory / "Lang" / "Form.ini").write_text(
+            "[Tfrm_InMarketProtocol]\r\nCaption=Market agreement\r\nTitle=   Terms of the market\r\n"
+            "bt_OK.Caption=Accept(&X)\r\nbt_Cancel.Caption=\r\n", encoding="gbk")
+        session = self.start("--user", ACCOUNT, "--password", PASSWORD)
+        session.window("Market agreement")
+        self.shot(session, "agreement-relabelled")
+        session.key("Return")
+        session.wait_for_line(LOGIN_DONE)
 
     def test_the_automatic_login_and_its_conversation(self):
         session = self.start("--user", ACCOUNT, "--password", PASSWORD)
