@@ -5,11 +5,14 @@ Each character of the picture has a colour of its own, one of the 64 whose red, 
 pixels around the cells. So the pixels of one colour (and its blends) that hang together are one character. Its ink is
 compared with the ink of every candidate character that glyph_sheet.exe draws as the picture does, in every size that
 the picture uses, scaled to the same box; the closest one wins.
+
+A label drawn unscaled, such as a soft keyboard key's, is read the same way against glyphs in its own font.
 """
 
 import subprocess
 
 PALETTE_STEPS = (0, 64, 128, 192)
+PALETTE = [(r, g, b) for r in PALETTE_STEPS for g in PALETTE_STEPS for b in PALETTE_STEPS]
 WHITE = (255, 255, 255)
 
 
@@ -31,12 +34,11 @@ def screen_pixels(x, y, width, height):
     return [[tuple(body[(row * w + col) * 3:(row * w + col) * 3 + 3]) for col in range(w)] for row in range(h)]
 
 
-def load_glyphs(program, characters, smallest, largest, font=None, run=None):
+def load_glyphs(program, characters, smallest, largest, font=None):
     """The ink of each candidate: {(character, size): rows of 0..1}, cropped to the ink. `font` is (name, style)
     when it is not the check code's."""
-    command = [program, characters, str(smallest), str(largest)] + list(font or ())
-    output = (run or (lambda c: subprocess.run(["wine"] + c, capture_output=True, text=True, check=True).stdout))(
-        command)
+    command = ["wine", program, characters, str(smallest), str(largest)] + list(font or ())
+    output = subprocess.run(command, capture_output=True, text=True, check=True).stdout
     glyphs, lines = {}, output.splitlines()
     at = 0
     while at < len(lines):
@@ -55,13 +57,6 @@ def crop(rows, threshold=0.2):
     top, bottom = min(r for r, _ in inked), max(r for r, _ in inked)
     left, right = min(c for _, c in inked), max(c for _, c in inked)
     return [row[left:right + 1] for row in rows[top:bottom + 1]]
-
-
-PALETTE = [(r, g, b) for r in PALETTE_STEPS for g in PALETTE_STEPS for b in PALETTE_STEPS]
-
-
-def is_palette(colour):
-    return all(part in PALETTE_STEPS for part in colour)
 
 
 def share_of(pixel, colour):
