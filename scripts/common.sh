@@ -6,8 +6,10 @@ project_prefix=$root/build/wine
 
 export LC_ALL=C.UTF-8 PYTHONDONTWRITEBYTECODE=1
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
-# No .NET, no menu entries on the user's desktop, and a crash ends the program instead of waiting in a dialog.
-export WINEDLLOVERRIDES="mscoree=;winemenubuilder.exe=d;winedbg.exe=d"
+# No .NET, no HTML engine (Wine would offer to download one as soon as a program asks for an HTML document, and
+# the programs show pages as text without it), no menu entries on the user's desktop, and a crash ends the program
+# instead of waiting in a dialog.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 
 fail() {
   echo "$(basename "$0"): $*" >&2
@@ -75,7 +77,7 @@ ensure_prefix() {
     unset DISPLAY
     rm -rf "$WINEPREFIX"
     trap stop_wine EXIT
-    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mshtml=" wine wineboot -i >/dev/null 2>&1 9>&- || fail "wineboot failed"
+    wine wineboot -i >/dev/null 2>&1 9>&- || fail "wineboot failed"
     {
       printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
       printf '"%s"="WenQuanYi Micro Hei"\r\n' 宋体 SimSun Tahoma "MS Sans Serif"

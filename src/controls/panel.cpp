@@ -1,5 +1,7 @@
 #include "controls/panel.h"
 
+#include <algorithm>
+
 #include "toolkit/bitmap.h"
 
 namespace quorvel {
@@ -99,6 +101,12 @@ void TW7CustomPanel::SetGradientDirection(TGradientDirection direction) {
   GradientChanged();
 }
 
+void TW7CustomPanel::SetCaptionIndent(int pixels) {
+  if (pixels == caption_indent_) return;
+  caption_indent_ = pixels;
+  Invalidate();
+}
+
 void TW7CustomPanel::GradientChanged() {
   Invalidate();
   // Children that show the panel through themselves must paint the new background too.
@@ -144,17 +152,22 @@ void TW7CustomPanel::Paint() {
       for (const TPoint& pixel : corner.Outside) out.SetPixel(pixel.X, pixel.Y, outside);
     }
   }
-  const std::string caption = Caption();
+  std::string caption = Caption();
   if (!caption.empty()) {
     out.Font().Assign(Font());
     out.Brush().SetStyle(TBrushStyle::bsClear);
     const UINT format = PanelTextFormat(Alignment());
     TRect text = client;
+    if (caption_indent_ > 0 && Alignment() == TAlignment::taLeftJustify) {
+      const size_t blanks = std::min(caption.find_first_not_of(' '), caption.size());
+      text.Left += std::max(caption_indent_, out.TextWidth(caption.substr(0, blanks)));
+      caption.erase(0, blanks);
+    }
     if (Enabled()) {
       out.DrawText(caption, text, format);
     } else {
       out.Font().SetColor(border_color_);
-      TRect shifted = client.Offset(1, 1);
+      TRect shifted = text.Offset(1, 1);
       out.DrawText(caption, shifted, format);
       out.DrawText(caption, text, format);
     }

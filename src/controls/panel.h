@@ -57,6 +57,10 @@ class TW7CustomPanel : public TCustomPanel {
   void SetGradientColorStop(TColor color);
   TGradientDirection GradientDirection() const { return gradient_direction_; }
   void SetGradientDirection(TGradientDirection direction);
+  // A left-aligned caption starts no nearer the left edge than this, in pixels, so that a picture standing there
+  // stays clear; its leading blanks still count from the edge.
+  int CaptionIndent() const { return caption_indent_; }
+  void SetCaptionIndent(int pixels);
 
   virtual void AdjustInnerRect(TRect& rect, bool include_border_width);
   void AdjustClientRect(TRect& rect) override;
@@ -78,6 +82,7 @@ class TW7CustomPanel : public TCustomPanel {
   TColor gradient_start_ = 0x00FFFFFF;
   TColor gradient_stop_ = 0x00FFE3BD;
   TGradientDirection gradient_direction_ = TGradientDirection::gdHorizontalEnd;
+  int caption_indent_ = 0;
   // The size the window had at the last position change: the strips of a partial repaint are measured on it.
   int known_width_ = -1;
   int known_height_ = -1;

@@ -110,17 +110,36 @@ void TFont::SetColor(TColor color) {
   if (OnChange) OnChange();
 }
 
+void TFont::SetPitch(TFontPitch pitch) {
+  if (pitch == pitch_) return;
+  pitch_ = pitch;
+  Changed();
+}
+
+void TFont::SetCharset(TFontCharset charset) {
+  if (charset == charset_) return;
+  charset_ = charset;
+  Changed();
+}
+
+bool TFont::SameFace(const TFont& other) const {
+  return name_ == other.name_ && height_ == other.height_ && style_ == other.style_ && pitch_ == other.pitch_ &&
+         charset_ == other.charset_;
+}
+
 bool TFont::SameAs(const TFont& other) const {
-  return name_ == other.name_ && height_ == other.height_ && style_ == other.style_ && color_ == other.color_;
+  return SameFace(other) && color_ == other.color_;
 }
 
 void TFont::Assign(const TFont& other) {
   if (SameAs(other)) return;
-  const bool same_face = name_ == other.name_ && height_ == other.height_ && style_ == other.style_;
+  const bool same_face = SameFace(other);
   name_ = other.name_;
   height_ = other.height_;
   style_ = other.style_;
   color_ = other.color_;
+  pitch_ = other.pitch_;
+  charset_ = other.charset_;
   if (same_face) {
     if (OnChange) OnChange();
   } else {
@@ -136,7 +155,9 @@ HFONT TFont::Handle() {
     font.lfItalic = (style_ & fsItalic) != 0;
     font.lfUnderline = (style_ & fsUnderline) != 0;
     font.lfStrikeOut = (style_ & fsStrikeOut) != 0;
-    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfCharSet = charset_;
+    constexpr BYTE kPitches[] = {DEFAULT_PITCH, VARIABLE_PITCH, FIXED_PITCH};
+    font.lfPitchAndFamily = kPitches[static_cast<int>(pitch_)];
     font.lfQuality = DEFAULT_QUALITY;
     InstalledFamily(ToWide(name_)).copy(font.lfFaceName, LF_FACESIZE - 1);
     handle_.Reset(CreateFontIndirectW(&font));

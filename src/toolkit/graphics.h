@@ -102,6 +102,10 @@ class TGdiTool {
 
 enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = uint8_t;
+// The numbers of the stored forms: 0 default, 1 variable, 2 fixed.
+enum class TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
+// A GDI character set (GB2312_CHARSET and the others).
+using TFontCharset = uint8_t;
 
 class TFont : public TGdiTool {
  public:
@@ -120,6 +124,11 @@ class TFont : public TGdiTool {
   void SetStyle(TFontStyles style);
   TColor Color() const { return color_; }
   void SetColor(TColor color);
+  TFontPitch Pitch() const { return pitch_; }
+  void SetPitch(TFontPitch pitch);
+  // DEFAULT_CHARSET lets the system pick by the family; another set chooses the glyphs of that script.
+  TFontCharset Charset() const { return charset_; }
+  void SetCharset(TFontCharset charset);
 
   void Assign(const TFont& other);
   bool SameAs(const TFont& other) const;
@@ -130,10 +139,15 @@ class TFont : public TGdiTool {
   static std::wstring InstalledFamily(const std::wstring& name);
 
  private:
+  // Everything but the colour: what the GDI font is made of.
+  bool SameFace(const TFont& other) const;
+
   std::string name_;
   int height_;
   TFontStyles style_ = 0;
   TColor color_ = clWindowText;
+  TFontPitch pitch_ = TFontPitch::fpDefault;
+  TFontCharset charset_ = DEFAULT_CHARSET;
 };
 
 enum class TPenStyle : uint8_t { psSolid, psDot, psClear };

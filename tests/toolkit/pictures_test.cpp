@@ -112,5 +112,42 @@ TEST(Fonts, AMissingFamilyFallsBackInGdiAndGdiplus) {
   FreeGdipFontFamily(family);
 }
 
+TEST(Fonts, PitchAndCharacterSetMakeTheHandleAndTellTheOwner) {
+  TFont font;
+  int changes = 0;
+  font.OnChange = [&] { ++changes; };
+  const auto made = [&] {
+    LOGFONTW made{};
+    GetObjectW(font.Handle(), sizeof(made), &made);
+    return made;
+  };
+  EXPECT_EQ(made().lfCharSet, DEFAULT_CHARSET);
+  EXPECT_EQ(made().lfPitchAndFamily & 3, DEFAULT_PITCH);
+
+  font.SetPitch(TFontPitch::fpFixed);
+  font.SetCharset(GB2312_CHARSET);
+  font.SetCharset(GB2312_CHARSET);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(made().lfPitchAndFamily & 3, FIXED_PITCH);
+  EXPECT_EQ(made().lfCharSet, GB2312_CHARSET);
+  // The system draws with the set that was asked for.
+  const WindowDC screen(nullptr);
+  {
+    const SelectGuard selected(screen.Get(), font.Handle());
+    EXPECT_EQ(GetTextCharset(screen.Get()), GB2312_CHARSET);
+  }
+
+  TFont copy;
+  copy.Assign(font);
+  EXPECT_TRUE(copy.SameAs(font));
+  EXPECT_EQ(copy.Pitch(), TFontPitch::fpFixed);
+  EXPECT_EQ(copy.Charset(), GB2312_CHARSET);
+  copy.SetPitch(TFontPitch::fpVariable);
+  EXPECT_FALSE(copy.SameAs(font));
+  font.Assign(copy);
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(made().lfPitchAndFamily & 3, VARIABLE_PITCH);
+}
+
 }  // namespace
 }  // namespace quorvel

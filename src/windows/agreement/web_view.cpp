@@ -18,6 +18,10 @@ namespace {
 // Posted to the view when its worker has a page or a failure.
 constexpr UINT WM_PAGE_LOADED = WM_APP + 0x51;
 
+// Between the frame and the text of a page shown as text.
+constexpr int kTextMarginX = 10;
+constexpr int kTextMarginY = 8;
+
 // A slow or silent server must not hold a window that is closing for long.
 constexpr THttpTimeouts kPageTimeouts{5'000, 5'000, 5'000, 10'000};
 
@@ -46,6 +50,40 @@ void LoadRichEditLibrary() {
 
 }  // namespace
 
+// The page as readable text: the system's rich-edit control, read only. Enter, Esc and Tab stay the window's, so
+// that its default and cancel buttons and its tab order work from here.
+class TPageText final : public TWinControl {
+  QUORVEL_CLASS(TPageText, TWinControl)
+
+ public:
+  explicit TPageText(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
+    SetColor(clWhite);
+  }
+
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_GETDLGCODE) {
+      message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return;
+    }
+    TWinControl::WndProc(message);
+  }
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    TWinControl::CreateParams(params);
+    LoadRichEditLibrary();
+    params.WindowClass = RICHEDIT_CLASSW;
+    params.Style |= WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP;
+  }
+  void CreateWnd() override {
+    TWinControl::CreateWnd();
+    const HWND window = Handle();
+    SendMessageW(window, EM_SETBKGNDCOLOR, 0, ColorToRGB(Color()));
+    SendMessageW(window, EM_SETEVENTMASK, 0, 0);
+  }
+};
+
 // What the worker hands back; the view and the worker share it, so either may go first.
 struct TWebView::TLoad {
   std::mutex Lock;
@@ -60,32 +98,55 @@ TWebView::TWebView(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 300, 150);
   SetTabStop(true);
   SetColor(clWhite);
+  if (!HtmlEngineAvailable()) MakeText();
 }
 
 TWebView::~TWebView() {
   StopLoading();
+  browser_.reset();
 }
 
-void TWebView::CreateParams(TCreateParams& params) {
-  TWinControl::CreateParams(params);
-  LoadRichEditLibrary();
-  params.WindowClass = RICHEDIT_CLASSW;
-  params.Style |= WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP;
+void TWebView::MakeText() {
+  text_ = &Make<TPageText>(*this);
+  text_->SetParent(this);
+  text_->SetAlign(TAlign::alClient);
 }
 
 void TWebView::CreateWnd() {
   TWinControl::CreateWnd();
-  const HWND window = Handle();
-  SendMessageW(window, EM_SETBKGNDCOLOR, 0, ColorToRGB(Color()));
-  SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(12, 12));
-  SendMessageW(window, EM_SETEVENTMASK, 0, 0);
+  if (text_) return;
+  try {
+    browser_ = std::make_unique<TBrowserSite>(Handle());
+    browser_->OnComplete = [this](const std::wstring& address, bool loaded) { BrowserComplete(address, loaded); };
+  } catch (const std::exception&) {
+    // An engine that cannot be embedded after all: the page is shown as text.
+    browser_.reset();
+    MakeText();
+  }
+}
+
+void TWebView::AdjustClientRect(TRect& rect) {
+  if (text_) rect = rect.Inflated(-kTextMarginX, -kTextMarginY);
+}
+
+void TWebView::DestroyWnd() {
+  browser_.reset();
+  TWinControl::DestroyWnd();
 }
 
 void TWebView::WndProc(TMessage& message) {
   switch (message.Msg) {
-    case WM_GETDLGCODE:
-      // Enter, Esc and Tab stay the window's: the default and cancel buttons and the tab order work from here.
-      message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SIZE:
+      TWinControl::WndProc(message);
+      if (browser_) browser_->SetArea(ClientRect().Win());
+      return;
+    case WM_SETFOCUS:
+      TWinControl::WndProc(message);
+      if (text_) {
+        text_->SetFocus();
+      } else if (browser_) {
+        browser_->Focus();
+      }
       return;
     case WM_PAGE_LOADED: {
       if (!load_ || reinterpret_cast<TLoad*>(message.LParam) != load_.get()) return;
@@ -115,13 +176,15 @@ void TWebView::Navigate(const std::string& address) {
   StopLoading();
   address_ = address;
   const HWND window = Handle();
-  SetWindowTextW(window, L"");
   const std::string trimmed = Trim(address);
-  if (trimmed.empty() || StartsWithText(trimmed, "about:")) {
-    state_ = TLoadState::kBlank;
+  const bool blank = trimmed.empty() || StartsWithText(trimmed, "about:");
+  state_ = blank ? TLoadState::kBlank : TLoadState::kLoading;
+  if (browser_) {
+    browser_->Navigate(blank ? L"about:blank" : ToWide(trimmed));
     return;
   }
-  state_ = TLoadState::kLoading;
+  SetWindowTextW(text_->Handle(), L"");
+  if (blank) return;
   load_ = std::make_shared<TLoad>();
   load_->Window = window;
   worker_ = std::thread([load = load_, trimmed] {
@@ -153,8 +216,14 @@ void TWebView::Navigate(const std::string& address) {
   });
 }
 
+void TWebView::BrowserComplete(const std::wstring& address, bool loaded) {
+  // The blank page that comes before every page is no page of its own.
+  if (state_ != TLoadState::kLoading || address.starts_with(L"about:")) return;
+  Finish(loaded ? TLoadState::kShown : TLoadState::kFailed);
+}
+
 void TWebView::Append(const std::wstring& text, int points, bool bold) {
-  const HWND window = Handle();
+  const HWND window = text_->Handle();
   const LRESULT end = GetWindowTextLengthW(window);
   SendMessageW(window, EM_SETSEL, end, end);
   CHARFORMAT2W format{};
@@ -171,7 +240,7 @@ void TWebView::Append(const std::wstring& text, int points, bool bold) {
 
 void TWebView::Show(const THtmlText& page) {
   static constexpr int kHeadingPoints[] = {11, 16, 14, 12, 11, 11, 11};
-  const HWND window = Handle();
+  const HWND window = text_->Handle();
   SendMessageW(window, WM_SETREDRAW, FALSE, 0);
   SetWindowTextW(window, L"");
   std::vector<THtmlBlock> blocks = page.Blocks;
@@ -194,7 +263,7 @@ void TWebView::Show(const THtmlText& page) {
 }
 
 void TWebView::ShowFailure(const std::string& reason) {
-  SetWindowTextW(Handle(), L"");
+  SetWindowTextW(text_->Handle(), L"");
   Append(L"无法打开页面", 14, true);
   Append(L"\r\n\r\n" + ToWide(address_) + L"\r\n\r\n" + ToWide(reason), 11, false);
   Finish(TLoadState::kFailed);
@@ -208,7 +277,9 @@ void TWebView::Finish(TLoadState state) {
 }
 
 std::wstring TWebView::ShownText() {
-  const HWND window = Handle();
+  if (browser_) return browser_->DocumentText();
+  if (!text_) return {};
+  const HWND window = text_->Handle();
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;

@@ -1,6 +1,7 @@
-// The view of a web page or a local HTML file. Where the system offers no HTML engine, the view fetches the page
-// itself, off the user-interface thread, and shows it as readable text: the headings, paragraphs and line breaks,
-// in the page's own encoding. It runs nothing of the page, and says so in its place when a page cannot be loaded.
+// The view of a web page or a local HTML file: the system's web-browser control, embedded in the view's window.
+// Where the system offers no HTML engine, the view fetches the page itself, off the user-interface thread, and
+// shows it as readable text: the headings, paragraphs and line breaks, in the page's own encoding. That text runs
+// nothing of the page, and says so in its place when a page cannot be loaded.
 #pragma once
 
 #include <memory>
@@ -9,8 +10,11 @@
 
 #include "formats/html_text.h"
 #include "toolkit/win_control.h"
+#include "windows/agreement/browser_site.h"
 
 namespace quorvel {
+
+class TPageText;
 
 class TWebView : public TWinControl {
   QUORVEL_CLASS(TWebView, TWinControl)
@@ -20,6 +24,10 @@ class TWebView : public TWinControl {
 
   explicit TWebView(TComponent* owner);
   ~TWebView() override;
+
+  // Whether the page is shown by the system's web-browser control rather than as text: where the system has an
+  // HTML engine and the control could be embedded when the view's window was made.
+  bool UsesBrowser() const { return !text_; }
 
   // An address ("http://" or "https://"), a "file:" address, a file path, or "about:blank" for an empty page.
   // A new call replaces a page that is still loading.
@@ -33,13 +41,17 @@ class TWebView : public TWinControl {
   TNotifyEvent OnDocumentComplete;
 
   void WndProc(TMessage& message) override;
+  // The text keeps a white margin from the frame, as a page does.
+  void AdjustClientRect(TRect& rect) override;
 
  protected:
-  void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
+  void DestroyWnd() override;
 
  private:
   struct TLoad;
+  void MakeText();
+  void BrowserComplete(const std::wstring& address, bool loaded);
   void Show(const THtmlText& page);
   void ShowFailure(const std::string& reason);
   void Append(const std::wstring& text, int points, bool bold);
@@ -48,6 +60,9 @@ class TWebView : public TWinControl {
 
   std::string address_;
   TLoadState state_ = TLoadState::kBlank;
+  // One of the two shows the page.
+  std::unique_ptr<TBrowserSite> browser_;
+  TPageText* text_ = nullptr;
   std::shared_ptr<TLoad> load_;
   std::thread worker_;
 };

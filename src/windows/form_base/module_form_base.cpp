@@ -18,6 +18,8 @@ namespace quorvel {
 namespace {
 
 constexpr int kFrameMargin = 10;
+// Between the icon and the title's text.
+constexpr int kTitleGap = 4;
 // A press on the title this soon after a maximize or restore is the second click of a double click, not a drag.
 constexpr DWORD kToggleQuietMs = 200;
 
@@ -150,6 +152,9 @@ void Tfrm_ModuleFormBase::FormCreate() {
     const HICON small_icon = static_cast<HICON>(CopyImage(icon, IMAGE_ICON, 16, 16, 0));
     if (small_icon) img_AppIcon->Picture().SetGraphic(std::make_unique<TIcon>(small_icon));
   }
+  // Whatever the title's blanks, its text never runs under the icon.
+  const bool has_icon = img_AppIcon->Picture().Graphic() != nullptr;
+  pl_Title->SetCaptionIndent(has_icon ? img_AppIcon->Left() + img_AppIcon->Width() + kTitleGap : 0);
   frame_mouse_down_ = false;
   maximized_ = false;
   bt_Help->SetVisible(BorderIcons() & biHelp);
@@ -175,6 +180,8 @@ void Tfrm_ModuleFormBase::WindowShowing() {
 }
 
 void Tfrm_ModuleFormBase::DoShow() {
+  // The maximize button lies in front of the restore button in its place, whatever order the windows were made in.
+  bt_Max2->BringToFront();
   WindowShowing();
   TForm::DoShow();
 }
@@ -197,30 +204,19 @@ void Tfrm_ModuleFormBase::SetTitleCaption(const std::string& text) {
 }
 
 void Tfrm_ModuleFormBase::SetTitleText(const std::string& text) {
-  const size_t blanks = text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' ');
-  TFont& font = pl_Title->Font();
-  // A blank of the designed font is half as wide as the font is high.
-  const int designed = std::abs(font.Height()) / 2;
-  int blank = designed;
-  if (blanks > 0) {
-    const HDC screen = GetDC(nullptr);
-    {
-      TCanvas canvas;
-      canvas.SetHandle(screen);
-      canvas.Font().Assign(font);
-      blank = canvas.TextWidth(" ");
-      canvas.SetHandle(nullptr);
-    }
-    ReleaseDC(nullptr, screen);
-  }
+  const size_t blanks = std::min(text.find_first_not_of(' '), text.size());
   size_t wanted = blanks;
-  if (blanks > 0 && blank > 0) {
-    wanted = std::max(wanted, (blanks * designed + blank - 1) / blank);
-    // Beside the icon, the text starts clear of it.
-    if (img_AppIcon->Picture().Graphic()) {
-      const int clear = img_AppIcon->Left() + img_AppIcon->Width() + 3;
-      wanted = std::max(wanted, static_cast<size_t>((clear + blank - 1) / blank));
-    }
+  if (blanks > 0) {
+    TFont& font = pl_Title->Font();
+    // A blank of the designed font is half as wide as the font is high.
+    const int designed = std::abs(font.Height()) / 2;
+    const WindowDC screen(nullptr);
+    TCanvas canvas;
+    canvas.SetHandle(screen.Get());
+    canvas.Font().Assign(font);
+    const int blank = canvas.TextWidth(" ");
+    canvas.SetHandle(nullptr);
+    if (blank > 0) wanted = std::max(wanted, (blanks * designed + blank - 1) / blank);
   }
   pl_Title->SetCaption(std::string(wanted, ' ') + text.substr(blanks));
 }

@@ -181,8 +181,9 @@ void ApplyFontText(TFont& font, const TFontText& text) {
   if (text.Name) font.SetName(*text.Name);
   if (text.Size) font.SetSize(*text.Size);
   if (text.Style) font.SetStyle(*text.Style);
+  if (text.Pitch) font.SetPitch(static_cast<TFontPitch>(*text.Pitch));
   if (text.Color) font.SetColor(*text.Color);
-  // The toolkit's fonts take the pitch and the character set from the family they name.
+  if (text.Charset) font.SetCharset(static_cast<TFontCharset>(*text.Charset));
 }
 
 int TLayoutElement::Integer(std::string_view name) const {

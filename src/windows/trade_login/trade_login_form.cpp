@@ -147,7 +147,8 @@ void Tfrm_TradeLogin::BuildControls() {
     const char* Caption;
     int Left, Top, Width, TabOrder;
   };
-  const TBoxDesign boxes[] = {{&cb_SaveID, "保存账号", 318, 102, 80, 3},
+  // The id box ends short of the registration link beside it, which its blank right end would hide.
+  const TBoxDesign boxes[] = {{&cb_SaveID, "保存账号", 318, 102, 72, 3},
                               {&cb_Allow, "同意", 318, 131, 60, 5},
                               {&cb_HideID, "隐藏账号", 318, 130, 80, 11}};
   for (const TBoxDesign& design : boxes) {

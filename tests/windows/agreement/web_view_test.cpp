@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "base/files.h"
 #include "support/desktop.h"
 #include "support/loopback.h"
@@ -86,6 +87,68 @@ TEST(WebView, ANewAddressReplacesOneStillLoading) {
   window.view.Navigate("http://127.0.0.1:" + std::to_string(silent.Port()) + "/");
   EXPECT_EQ(window.view.LoadState(), TWebView::TLoadState::kLoading);
   EXPECT_EQ(window.Load(path.string()), L"second");
+}
+
+BOOL CALLBACK CountShown(HWND window, LPARAM count) {
+  if (IsWindowVisible(window)) ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+// The windows that the desktop shows, as an offer to install something would be.
+int ShownTopWindows() {
+  int count = 0;
+  EnumWindows(&CountShown, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+TEST(WebView, ShowsTextWhereNoHtmlDocumentCanBeMadeAndAsksTheTraderNothingToFindOut) {
+  const int before = ShownTopWindows();
+  const bool engine = CanMakeHtmlDocument();
+  EXPECT_EQ(ShownTopWindows(), before);
+  EXPECT_EQ(HtmlEngineAvailable(), engine);
+  PageWindow window;
+  EXPECT_EQ(window.view.UsesBrowser(), engine);
+  // Under Wine, as the tests run, the browser control is there but no engine behind it: pages come as text.
+  EXPECT_FALSE(engine);
+  const auto path = WritePage("agreement_engine.html", "<p>text</p>");
+  EXPECT_EQ(window.Load(path.string()), L"text");
+}
+
+TEST(BrowserSite, EmbedsTheBrowserControlInPlaceAndTakesItOutAgain) {
+  TForm form{nullptr};
+  form.SetBorderStyle(TFormBorderStyle::bsNone);
+  form.SetBounds(40, 40, 400, 300);
+  form.Show();
+  HWND control = nullptr;
+  {
+    TBrowserSite site(form.Handle());
+    control = site.ControlWindow();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(GetParent(control), form.Handle());
+    RECT area{};
+    GetWindowRect(control, &area);
+    EXPECT_EQ(area.right - area.left, 400);
+    EXPECT_EQ(area.bottom - area.top, 300);
+    site.SetArea({10, 20, 210, 120});
+    GetWindowRect(control, &area);
+    MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&area), 2);
+    EXPECT_EQ(area.left, 10);
+    EXPECT_EQ(area.top, 20);
+    EXPECT_EQ(area.right, 210);
+    EXPECT_EQ(area.bottom, 120);
+    // Without an engine nothing is shown, and nothing fails either.
+    site.Navigate(L"about:blank");
+    Settle();
+  }
+  EXPECT_FALSE(IsWindow(control));
+  EXPECT_EQ(GetWindow(form.Handle(), GW_CHILD), nullptr);
+}
+
+TEST(BrowserSite, SaysWhenAControlCannotBeMade) {
+  TForm form{nullptr};
+  form.Show();
+  constexpr CLSID kNoSuchControl = {0x0BADC0DE, 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}};
+  EXPECT_THROW(TBrowserSite(form.Handle(), kNoSuchControl), Error);
 }
 
 }  // namespace

@@ -75,9 +75,37 @@ TEST(ModuleFormBase, IsBuiltAsDesignedWithTheButtonsOfItsBorderIcons) {
   EXPECT_EQ(Trim(form->pl_Title->Caption()), "入市协议");
   form->SetTitleCaption("  ");
   EXPECT_EQ(Trim(form->pl_Title->Caption()), Application().Title());
+  // Not maximized, the maximize button covers the restore button in its place.
+  HWND front = GetWindow(form->pl_Title->Handle(), GW_CHILD);
+  while (front && front != form->bt_Max->Handle() && front != form->bt_Max2->Handle()) {
+    front = GetWindow(front, GW_HWNDNEXT);
+  }
+  EXPECT_EQ(front, form->bt_Max2->Handle());
   // The close button sits at the title's right end, whatever the width.
   form->SetBounds(form->Left(), form->Top(), 600, 300);
   EXPECT_EQ(form->bt_Close->Left() + form->bt_Close->Width(), form->pl_Title->Width() - 3);
+}
+
+TEST(ModuleFormBase, TheTitleTextNeverRunsUnderTheIcon) {
+  auto form = ShownForm();
+  ASSERT_NE(form->img_AppIcon->Picture().Graphic(), nullptr);
+  const int clear = form->img_AppIcon->Left() + form->img_AppIcon->Width();
+  const auto pixels = [&](const std::string& caption, int from, int to) {
+    // Set as the windows that write their title themselves do, with no blanks to keep it apart.
+    form->pl_Title->SetCaption(caption);
+    form->pl_Title->Repaint();
+    Settle();
+    std::vector<TColor> seen;
+    for (int x = from; x < to; ++x) {
+      for (int y = 0; y < form->pl_Title->Height(); ++y) seen.push_back(ScreenPixel(*form->pl_Title, x, y));
+    }
+    return seen;
+  };
+  const std::vector<TColor> icon_alone = pixels("", 0, clear + 2);
+  EXPECT_EQ(pixels("WWWWWWWW", 0, clear + 2), icon_alone);
+  EXPECT_EQ(pixels(" WWWWWWWW", 0, clear + 2), icon_alone);
+  // The text is there, just beside the icon.
+  EXPECT_NE(pixels("WWWWWWWW", clear, clear + 40), pixels("", clear, clear + 40));
 }
 
 TEST(ModuleFormBase, MaximizesToTheWorkAreaAndRestoresTheSameBounds) {
@@ -107,6 +135,10 @@ TEST(ModuleFormBase, MaximizesToTheWorkAreaAndRestoresTheSameBounds) {
   EXPECT_EQ(form->BoundsRect(), before);
   EXPECT_FALSE(form->bt_Max->Visible());
   EXPECT_TRUE(form->bt_Max2->Visible());
+  // The window kept the keys all along: Esc still closes it.
+  EXPECT_EQ(GetForegroundWindow(), form->Handle());
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] { return !form->Visible(); }));
 }
 
 // The system's move and size loops run inside the press's handler, so the hand that drags is another thread.

@@ -65,10 +65,25 @@ TEST(LayoutValues, FontTexts) {
   font.SetName("Tahoma");
   font.SetSize(9);
   font.SetStyle(fsBold);
+  font.SetPitch(TFontPitch::fpVariable);
   ApplyFontText(font, ParseFontText(";12"));
   EXPECT_EQ(font.Name(), "Tahoma");
   EXPECT_EQ(font.Size(), 12);
   EXPECT_EQ(font.Style(), fsBold);
+  EXPECT_EQ(font.Pitch(), TFontPitch::fpVariable);
+  EXPECT_EQ(font.Charset(), DEFAULT_CHARSET);
+
+  // Every field reaches the font, pitch and character set included.
+  ApplyFontText(font, full);
+  EXPECT_EQ(font.Name(), "宋体");
+  EXPECT_EQ(font.Size(), 10);
+  EXPECT_EQ(font.Style(), fsBold | fsItalic);
+  EXPECT_EQ(font.Pitch(), TFontPitch::fpFixed);
+  EXPECT_EQ(font.Color(), 0x0000FF);
+  EXPECT_EQ(font.Charset(), GB2312_CHARSET);
+  ApplyFontText(font, ParseFontText(",,,1,,ANSI_CHARSET"));
+  EXPECT_EQ(font.Pitch(), TFontPitch::fpVariable);
+  EXPECT_EQ(font.Charset(), ANSI_CHARSET);
 }
 
 TEST(LayoutValues, RowsMatchInAnyLetterCase) {
