@@ -27,7 +27,6 @@ class TfrmFrimInfo : public Tfrm_ModuleFormBase {
 
   void FillList();
   void btnUpdateClick();
-  bool FirmNameShown() const { return firm_name_; }
 
  protected:
   void WindowCreated() override;

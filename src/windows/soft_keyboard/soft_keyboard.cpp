@@ -118,7 +118,6 @@ Tfrm_KeyBoard::Tfrm_KeyBoard(TComponent* owner) : TForm(owner) {
   }
 
   auto* title_bar = &Make<TW7MovePanel>(*this);
-  title_bar_ = title_bar;
   title_bar->SetName("W7MovePanel");
   title_bar->SetParent(strip);
   title_bar->SetAlign(TAlign::alClient);

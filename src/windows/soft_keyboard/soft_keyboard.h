@@ -42,7 +42,6 @@ class Tfrm_KeyBoard : public TForm {
   TZqMoreImage& CapsLockKey() const { return *caps_lock_key_; }
   const TBitmap& KeyGlyph() const { return key_glyph_; }
   TPaintBox& CloseBox() const { return *pb_Close; }
-  TControl& TitleBar() const { return *title_bar_; }
 
   // Only backspace, digits and Latin letters are sent, as WM_CHAR to the target; anything else is dropped.
   void SendKeyChar(wchar_t character);
@@ -68,7 +67,6 @@ class Tfrm_KeyBoard : public TForm {
   TWinControl* pl_KeyBoard = nullptr;
   TWinControl* pl_MovePanel = nullptr;
   TImage* img_Icon = nullptr;
-  TControl* title_bar_ = nullptr;
   TPaintBox* pb_Close = nullptr;
   TTimer* Timer1 = nullptr;
   TBitmap key_glyph_;

@@ -45,8 +45,6 @@ class TfrmTestSpeed : public Tfrm_ModuleFormBase {
   TTimer* Timer = nullptr;
 
   THostRespondCheck* Checker() const { return checker_.get(); }
-  // The grid whose servers are being tested, or null.
-  TStringGrid* TestedGrid() const { return tested_grid_; }
 
   void bt_OKClick();
   void TimerTimer();
