@@ -38,6 +38,7 @@ class FirmInformation(unittest.TestCase):
 
     @staticmethod
     def screenshot(name):
+        SHOTS.mkdir(parents=True, exist_ok=True)
         subprocess.run(["import", "-window", "root", str(SHOTS / name)], check=True, timeout=PATIENCE)
 
     def test_the_record_of_the_login_a_refresh_and_a_rejected_reply(self):
@@ -47,7 +48,6 @@ class FirmInformation(unittest.TestCase):
         host = Host(self, module=DIST / "QuorvelSystem.dll")
         inspector = Inspector(host.directory, host.trace_path)
         practice.log_in(host, servers, *inspector.arguments())
-        SHOTS.mkdir(parents=True, exist_ok=True)
 
         # The host's window menu lists its own message form first, then the module's window.
         main = xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % MAIN_WINDOW).split()[0]

@@ -189,7 +189,10 @@ class Login(unittest.TestCase):
         self.write_config(CheckCodeNumberFlag=1, DisyAgreementFlag=1)
         session = self.start()
         self.log_in_by_keys(session, "123456")
-        reason = session.wait_for_line("error ")
+        # Misread check codes were refused before with boxes of their own.
+        reason = session.wait_for(lambda: next((line for line in session.lines()
+                                                if line.startswith("error ") and WRONG_CODE not in line), None),
+                                  "the reason of the refusal")
         self.assertIn(trade_server.WRONG_PASSWORD, reason)
         self.close_box(session, "wrong-password")
         # A new window: the id was not to be saved, so the window cannot tell that the same trader comes back, and
