@@ -150,8 +150,13 @@ LRESULT TListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
   return result;
 }
 
+bool TListView::Closing() const {
+  return Destroying() || (Owner() && Owner()->Destroying());
+}
+
 void TListView::ItemChanged(const NMLISTVIEW& change) {
-  if (!OnSelectItem || (change.uChanged & LVIF_STATE) == 0) return;
+  // What goes with the window, its owner's other parts among them, hears nothing more of it.
+  if (!OnSelectItem || Closing() || (change.uChanged & LVIF_STATE) == 0) return;
   if (((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0 || change.iItem < 0) return;
   OnSelectItem(*this, change.iItem, (change.uNewState & LVIS_SELECTED) != 0);
 }
@@ -329,7 +334,8 @@ void TListView::Notification(TComponent* component, TOperation operation) {
   TWinControl::Notification(component, operation);
   if (operation == TOperation::opRemove && component == small_images_) {
     small_images_ = nullptr;
-    RecreateWnd();
+    // A list that goes with the same owner is not made again.
+    if (!Closing()) RecreateWnd();
   }
 }
 

@@ -108,6 +108,8 @@ class TListView : public TWinControl {
   void InsertColumn(int index);
   void InsertItem(int index);
   LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
+  // The list or its owner is being destroyed.
+  bool Closing() const;
   void ItemChanged(const NMLISTVIEW& change);
   void FitAutoSizeColumn();
   static LRESULT CALLBACK ParentProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,

@@ -235,6 +235,26 @@ TEST(ListView, RowsCarryTheirDataAndEverySelectionChangeIsReported) {
   EXPECT_EQ(list.ItemIndex(), -1);
 }
 
+TEST(ListView, AListThatGoesWithItsFormReportsNoSelectionOnTheWay) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(40, 40, 300, 200);
+  auto& list = Make<TListView>(*form);
+  list.SetParent(form.get());
+  list.SetBounds(0, 0, 300, 200);
+  // Its pictures go first, as the form's parts go.
+  list.SetSmallImages(&Make<TImageList>(*form, 1, 18));
+  list.AddColumn("标题", 200);
+  list.AddItem({"交割公告"});
+  list.AddItem({"休市通知"});
+  form->Show();
+  list.SetItemIndex(1);
+  Settle();
+  int reports = 0;
+  list.OnSelectItem = [&](TComponent&, int, bool) { ++reports; };
+  form.reset();
+  EXPECT_EQ(reports, 0);
+}
+
 TEST(StandardControls, MakingAndFreeingThemLeavesNoGdiObject) {
   auto round = [] {
     ControlWindow window;
