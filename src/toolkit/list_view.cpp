@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "base/encoding.h"
 #include "toolkit/canvas.h"
 
@@ -25,12 +27,14 @@ void TListView::CreateParams(TCreateParams& params) {
   params.WindowClass = WC_LISTVIEWW;
   params.Style |= LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS;
   if (!show_headers_) params.Style |= LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER;
+  if (!hide_selection_) params.Style |= LVS_SHOWSELALWAYS;
+  if (border_style_ == TBorderStyle::bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 void TListView::CreateWnd() {
   TWinControl::CreateWnd();
   const HWND window = Handle();
-  ListView_SetExtendedListViewStyle(window, LVS_EX_FULLROWSELECT);
+  ListView_SetExtendedListViewStyle(window, LVS_EX_FULLROWSELECT | (grid_lines_ ? LVS_EX_GRIDLINES : 0));
   ListView_SetBkColor(window, ColorToRGB(Color()));
   ListView_SetTextBkColor(window, ColorToRGB(Color()));
   if (small_images_) {
@@ -39,15 +43,20 @@ void TListView::CreateWnd() {
   }
   for (int i = 0; i < ColumnCount(); ++i) InsertColumn(i);
   for (int i = 0; i < ItemCount(); ++i) InsertItem(i);
+  FitAutoSizeColumn();
   // The list's notices go to its parent's window; this control answers them.
   hooked_parent_ = GetParent(window);
   if (hooked_parent_) {
     SetWindowSubclass(hooked_parent_, &ParentProcedure, reinterpret_cast<UINT_PTR>(this),
                       reinterpret_cast<DWORD_PTR>(this));
   }
+  const int pending = std::exchange(pending_index_, -1);
+  if (pending >= 0) SetItemIndex(pending);
 }
 
 void TListView::DestroyWnd() {
+  // The selection comes back with the window.
+  pending_index_ = ItemIndex();
   if (hooked_parent_ && IsWindow(hooked_parent_)) {
     RemoveWindowSubclass(hooked_parent_, &ParentProcedure, reinterpret_cast<UINT_PTR>(this));
   }
@@ -71,6 +80,14 @@ LRESULT CALLBACK TListView::ParentProcedure(HWND window, UINT message, WPARAM wp
         ReportCurrentException();
         return CDRF_DODEFAULT;
       }
+    }
+    if (header->hwndFrom == list->Handle() && header->code == static_cast<UINT>(LVN_ITEMCHANGED)) {
+      try {
+        list->ItemChanged(*reinterpret_cast<NMLISTVIEW*>(lparam));
+      } catch (...) {
+        ReportCurrentException();
+      }
+      return 0;
     }
   }
   return DefSubclassProc(window, message, wparam, lparam);
@@ -133,6 +150,27 @@ LRESULT TListView::CustomDraw(NMLVCUSTOMDRAW& draw) {
   return result;
 }
 
+bool TListView::Closing() const {
+  return Destroying() || (Owner() && Owner()->Destroying());
+}
+
+void TListView::ItemChanged(const NMLISTVIEW& change) {
+  // What goes with the window, its owner's other parts among them, hears nothing more of it.
+  if (!OnSelectItem || Closing() || (change.uChanged & LVIF_STATE) == 0) return;
+  if (((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0 || change.iItem < 0) return;
+  OnSelectItem(*this, change.iItem, (change.uNewState & LVIS_SELECTED) != 0);
+}
+
+void TListView::FitAutoSizeColumn() {
+  if (!HandleAllocated() || columns_.empty() || !columns_.back().AutoSize) return;
+  ListView_SetColumnWidth(Handle(), ColumnCount() - 1, LVSCW_AUTOSIZE_USEHEADER);
+}
+
+void TListView::Resize() {
+  TWinControl::Resize();
+  FitAutoSizeColumn();
+}
+
 void TListView::InsertColumn(int index) {
   const std::wstring caption = ToWide(columns_[index].Caption);
   LVCOLUMNW column{};
@@ -147,8 +185,9 @@ void TListView::InsertItem(int index) {
   const TListItem& source = items_[index];
   std::wstring text = ToWide(source.Caption);
   LVITEMW item{};
-  item.mask = LVIF_TEXT | LVIF_IMAGE;
+  item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
   item.iItem = index;
+  item.lParam = reinterpret_cast<LPARAM>(source.Data);
   item.pszText = text.data();
   // The picture is drawn by this control; the system only keeps room for it.
   item.iImage = small_images_ ? source.ImageIndex : -1;
@@ -162,9 +201,11 @@ void TListView::InsertItem(int index) {
   }
 }
 
-void TListView::AddColumn(const std::string& caption, int width) {
-  columns_.push_back({caption, width});
-  if (HandleAllocated()) InsertColumn(ColumnCount() - 1);
+void TListView::AddColumn(const std::string& caption, int width, bool auto_size) {
+  columns_.push_back({caption, width, auto_size});
+  if (!HandleAllocated()) return;
+  InsertColumn(ColumnCount() - 1);
+  FitAutoSizeColumn();
 }
 
 void TListView::SetColumnCaption(int index, const std::string& caption) {
@@ -189,9 +230,60 @@ void TListView::AddItem(TListItem item) {
   if (HandleAllocated()) InsertItem(ItemCount() - 1);
 }
 
+void TListView::SetItemText(int index, int sub_item, const std::string& text) {
+  if (index < 0 || index >= ItemCount() || sub_item < 0) return;
+  TListItem& item = items_[index];
+  if (sub_item == 0) {
+    item.Caption = text;
+  } else {
+    if (static_cast<int>(item.SubItems.size()) < sub_item) item.SubItems.resize(sub_item);
+    item.SubItems[sub_item - 1] = text;
+  }
+  if (!HandleAllocated()) return;
+  std::wstring value = ToWide(text);
+  LVITEMW cell{};
+  cell.iSubItem = sub_item;
+  cell.pszText = value.data();
+  SendMessageW(Handle(), LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&cell));
+}
+
+void TListView::DeleteItem(int index) {
+  if (index < 0 || index >= ItemCount()) return;
+  items_.erase(items_.begin() + index);
+  if (pending_index_ >= ItemCount()) pending_index_ = -1;
+  if (HandleAllocated()) ListView_DeleteItem(Handle(), index);
+}
+
 void TListView::Clear() {
   items_.clear();
+  pending_index_ = -1;
   if (HandleAllocated()) ListView_DeleteAllItems(Handle());
+}
+
+int TListView::IndexOfData(const void* data) const {
+  for (int i = 0; i < ItemCount(); ++i) {
+    if (items_[i].Data == data) return i;
+  }
+  return -1;
+}
+
+int TListView::ItemIndex() {
+  if (!HandleAllocated()) return pending_index_;
+  return ListView_GetNextItem(Handle(), -1, LVNI_SELECTED);
+}
+
+void TListView::SetItemIndex(int index) {
+  if (index >= ItemCount()) index = -1;
+  if (!HandleAllocated()) {
+    pending_index_ = index;
+    return;
+  }
+  if (index < 0) {
+    ListView_SetItemState(Handle(), -1, 0, LVIS_SELECTED);
+    return;
+  }
+  ListView_SetItemState(Handle(), index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_EnsureVisible(Handle(), index, FALSE);
 }
 
 void TListView::BeginUpdate() {
@@ -210,6 +302,26 @@ void TListView::SetShowColumnHeaders(bool show) {
   RecreateWnd();
 }
 
+void TListView::SetGridLines(bool grid_lines) {
+  if (grid_lines == grid_lines_) return;
+  grid_lines_ = grid_lines;
+  if (HandleAllocated()) {
+    ListView_SetExtendedListViewStyleEx(Handle(), LVS_EX_GRIDLINES, grid_lines ? LVS_EX_GRIDLINES : 0);
+  }
+}
+
+void TListView::SetHideSelection(bool hide) {
+  if (hide == hide_selection_) return;
+  hide_selection_ = hide;
+  RecreateWnd();
+}
+
+void TListView::SetBorderStyle(TBorderStyle style) {
+  if (style == border_style_) return;
+  border_style_ = style;
+  RecreateWnd();
+}
+
 void TListView::SetSmallImages(TImageList* images) {
   if (images == small_images_) return;
   if (small_images_) small_images_->RemoveFreeNotification(this);
@@ -222,7 +334,8 @@ void TListView::Notification(TComponent* component, TOperation operation) {
   TWinControl::Notification(component, operation);
   if (operation == TOperation::opRemove && component == small_images_) {
     small_images_ = nullptr;
-    RecreateWnd();
+    // A list that goes with the same owner is not made again.
+    if (!Closing()) RecreateWnd();
   }
 }
 

@@ -17,6 +17,8 @@ from test_host import DIST, Host  # noqa: E402
 PATIENCE = 60
 NOTICE = "消息提示"
 FRAME = "浏览窗口"
+# The header colour of the stand-in host's message form.
+HEADER = "#2178B2"
 SHOTS = pathlib.Path(os.environ.get("QUORVEL_SHOTS", tempfile.gettempdir()))
 
 
@@ -41,6 +43,13 @@ def wait_until(condition, what, patience=PATIENCE):
             return result
         time.sleep(0.1)
     raise AssertionError("waited in vain for " + what)
+
+
+def colour_at(x, y):
+    """The colour of a screen pixel as "#RRGGBB"."""
+    shot = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8", "txt:-"],
+                          capture_output=True, text=True, timeout=PATIENCE).stdout
+    return "#" + shot.splitlines()[-1].split("#")[1][:6]
 
 
 def screenshot(name):
@@ -77,12 +86,16 @@ class Notices(unittest.TestCase):
             except AssertionError:
                 continue
         self.assertIsNotNone(frame, "no notice had a working link")
-        time.sleep(0.5)  # only for the picture: the frame paints after it is mapped
-        screenshot("message_frame.png")
+        # The message form fills the frame's client panel: its header runs to the frame's right edge, also after
+        # the frame is made smaller.
         x, y, width, height = geometry(frame)
         self.assertGreaterEqual(width, 786)
+        wait_until(lambda: colour_at(x + width - 10, y + 33) == HEADER, "the message form's header at the right")
+        screenshot("message_frame.png")
         xdotool("windowsize", "--sync", frame, "600", "400")
-        time.sleep(0.5)
+        wait_until(lambda: geometry(frame)[2:] == (600, 400), "the smaller frame")
+        x, y, width, height = geometry(frame)
+        wait_until(lambda: colour_at(x + width - 10, y + 33) == HEADER, "the header at the smaller frame's right")
         screenshot("message_frame_small.png")
         xdotool("windowfocus", "--sync", frame)
         xdotool("key", "--window", frame, "Escape")

@@ -13,7 +13,7 @@ namespace quorvel {
 // Sent to the open window for each new announcement, and waited for: the first parameter is the TNewsItem.
 inline constexpr UINT WM_NEWS_ITEM = WM_USER + 100;
 // Removes a row; nothing in the module sends it.
-inline constexpr UINT WM_NEWS_REMOVE = WM_USER + 101;
+inline constexpr UINT WM_NEWS_DELETE = WM_USER + 101;
 // Sent to the news service's hidden window with the address of the text of an unread key.
 inline constexpr UINT WM_NEWS_POPUP = WM_USER + 102;
 

@@ -1,14 +1,12 @@
 #include "windows/news_view/news_view.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <mutex>
 #include <utility>
 
-#include "base/encoding.h"
 #include "base/ini_file.h"
 #include "toolkit/application.h"
+#include "toolkit/image_list.h"
 
 namespace quorvel {
 namespace {
@@ -17,262 +15,10 @@ constexpr int kDateColumnWidth = 90;
 constexpr int kRowHeight = 18;
 constexpr int kStatusHeight = 25;
 
-// A pane of the splitter, or the window's bottom strip: a plain window that hands the notifications of the list
-// inside it back to the list.
-class TNewsPane : public TCustomControl {
-  QUORVEL_CLASS(TNewsPane, TCustomControl)
-
- public:
-  explicit TNewsPane(TComponent* owner, bool status_border = false)
-      : TCustomControl(owner), status_border_(status_border) {}
-
-  void WndProc(TMessage& message) override {
-    if (message.Msg == WM_NOTIFY && message.LParam != 0) {
-      const NMHDR& header = *reinterpret_cast<const NMHDR*>(message.LParam);
-      for (int i = 0; i < ControlCount(); ++i) {
-        auto* list = dynamic_cast<TNewsListView*>(Controls(i));
-        if (list && list->HandleAllocated() && list->Handle() == header.hwndFrom) {
-          list->Notify(header);
-          message.Result = 0;
-          return;
-        }
-      }
-    }
-    TCustomControl::WndProc(message);
-  }
-
- protected:
-  void Paint() override {
-    TCanvas& canvas = Canvas();
-    canvas.Brush().SetColor(Color());
-    canvas.FillRect({0, 0, Width(), Height()});
-    if (!status_border_) return;
-    RECT edge{0, 0, Width(), Height()};
-    DrawEdge(canvas.Handle(), &edge, BDR_SUNKENOUTER, BF_TOP);
-  }
-
- private:
-  bool status_border_;
-};
-
-std::wstring Wide(const std::string& text) {
-  return ToWide(text);
-}
-
 }  // namespace
-
-// The list.
-
-TNewsListView::TNewsListView(TComponent* owner) : TWinControl(owner) {
-  SetTabStop(true);
-  SetColor(clWindow);
-}
-
-TNewsListView::~TNewsListView() {
-  if (row_height_images_) ImageList_Destroy(row_height_images_);
-}
-
-void TNewsListView::CreateParams(TCreateParams& params) {
-  TWinControl::CreateParams(params);
-  INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&classes);
-  params.WindowClass = WC_LISTVIEWW;
-  params.Style |= LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP;
-  params.ExStyle |= WS_EX_CLIENTEDGE;
-}
-
-void TNewsListView::CreateWnd() {
-  TWinControl::CreateWnd();
-  const HWND list = Handle();
-  ListView_SetExtendedListViewStyle(list, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-  const std::wstring date = Wide("日期");
-  const std::wstring title = Wide("标题");
-  LVCOLUMNW column{};
-  column.mask = LVCF_TEXT | LVCF_WIDTH;
-  column.cx = kDateColumnWidth;
-  column.pszText = const_cast<wchar_t*>(date.c_str());
-  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-  column.cx = 200;
-  column.pszText = const_cast<wchar_t*>(title.c_str());
-  SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
-  // A small-image list one pixel wide and without images: it only gives the rows their height.
-  if (!row_height_images_) row_height_images_ = ImageList_Create(1, kRowHeight, ILC_COLOR32, 0, 1);
-  ListView_SetImageList(list, row_height_images_, LVSIL_SMALL);
-  FitTitleColumn();
-}
-
-void TNewsListView::Resize() {
-  TWinControl::Resize();
-  FitTitleColumn();
-}
-
-void TNewsListView::FitTitleColumn() {
-  if (!HandleAllocated()) return;
-  ListView_SetColumnWidth(Handle(), 1, LVSCW_AUTOSIZE_USEHEADER);
-}
-
-void TNewsListView::SetColumnCaption(int index, const std::string& caption) {
-  std::wstring text = Wide(caption);
-  LVCOLUMNW column{};
-  column.mask = LVCF_TEXT;
-  column.pszText = text.data();
-  SendMessageW(Handle(), LVM_SETCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
-}
-
-int TNewsListView::ColumnWidth(int column) {
-  return ListView_GetColumnWidth(Handle(), column);
-}
-
-int TNewsListView::RowCount() {
-  return ListView_GetItemCount(Handle());
-}
-
-int TNewsListView::AddRow(const TNewsItem& item, const std::string& caption, const std::string& title) {
-  const std::wstring date = Wide(caption);
-  LVITEMW row{};
-  row.mask = LVIF_TEXT | LVIF_PARAM;
-  row.iItem = RowCount();
-  row.pszText = const_cast<wchar_t*>(date.c_str());
-  row.lParam = reinterpret_cast<LPARAM>(&item);
-  const int index = static_cast<int>(SendMessageW(Handle(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row)));
-  if (index >= 0) SetRowTitle(index, title);
-  return index;
-}
-
-int TNewsListView::FindRow(const TNewsItem& item) {
-  LVFINDINFOW find{};
-  find.flags = LVFI_PARAM;
-  find.lParam = reinterpret_cast<LPARAM>(&item);
-  return static_cast<int>(
-      SendMessageW(Handle(), LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-}
-
-const TNewsItem* TNewsListView::RowItem(int row) {
-  LVITEMW item{};
-  item.mask = LVIF_PARAM;
-  item.iItem = row;
-  if (!SendMessageW(Handle(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return nullptr;
-  return reinterpret_cast<const TNewsItem*>(item.lParam);
-}
-
-std::string TNewsListView::RowText(int row, int column) {
-  wchar_t buffer[512] = {};
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = buffer;
-  item.cchTextMax = static_cast<int>(std::size(buffer));
-  SendMessageW(Handle(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-  return FromWide(buffer);
-}
-
-void TNewsListView::SetRowTitle(int row, const std::string& title) {
-  const std::wstring text = Wide(title);
-  LVITEMW item{};
-  item.iSubItem = 1;
-  item.pszText = const_cast<wchar_t*>(text.c_str());
-  SendMessageW(Handle(), LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-}
-
-void TNewsListView::DeleteRow(int row) {
-  ListView_DeleteItem(Handle(), row);
-}
-
-void TNewsListView::Clear() {
-  ListView_DeleteAllItems(Handle());
-}
-
-int TNewsListView::Selected() {
-  return ListView_GetNextItem(Handle(), -1, LVNI_SELECTED);
-}
-
-void TNewsListView::Select(int row) {
-  if (row < 0) {
-    ListView_SetItemState(Handle(), -1, 0, LVIS_SELECTED);
-    return;
-  }
-  ListView_SetItemState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  ListView_EnsureVisible(Handle(), row, FALSE);
-}
-
-void TNewsListView::Notify(const NMHDR& header) {
-  if (header.code != LVN_ITEMCHANGED || !OnSelectItem) return;
-  const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-  if ((change.uChanged & LVIF_STATE) == 0 || ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0) return;
-  OnSelectItem(change.iItem, (change.uNewState & LVIS_SELECTED) != 0);
-}
-
-// The splitter.
-
-TNewsSplitter::TNewsSplitter(TComponent* owner) : TCustomControl(owner) {
-  first_ = new TNewsPane(this);
-  first_->SetParent(this);
-  second_ = new TNewsPane(this);
-  second_->SetParent(this);
-}
-
-void TNewsSplitter::SetLayout(bool vertical, int percent) {
-  vertical_ = vertical;
-  percent_ = std::clamp(percent, 0, 100);
-  SetCursor(vertical_ ? crSizeNS : crSizeWE);
-  PlacePanes();
-}
-
-void TNewsSplitter::PlacePanes() {
-  const int room = std::max(0, Extent() - kBarSize);
-  const int first = room * percent_ / 100;
-  if (vertical_) {
-    first_->SetBounds(0, 0, Width(), first);
-    second_->SetBounds(0, first + kBarSize, Width(), room - first);
-  } else {
-    first_->SetBounds(0, 0, first, Height());
-    second_->SetBounds(first + kBarSize, 0, room - first, Height());
-  }
-  Invalidate();
-}
-
-void TNewsSplitter::Resize() {
-  TCustomControl::Resize();
-  PlacePanes();
-}
-
-void TNewsSplitter::Paint() {
-  TCanvas& canvas = Canvas();
-  canvas.Brush().SetColor(clBtnFace);
-  canvas.FillRect({0, 0, Width(), Height()});
-}
-
-void TNewsSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseDown(button, shift, x, y);
-  if (button != TMouseButton::mbLeft) return;
-  dragging_ = true;
-  SetMouseCapture(true);
-}
-
-void TNewsSplitter::MouseMove(TShiftState shift, int x, int y) {
-  TCustomControl::MouseMove(shift, x, y);
-  if (!dragging_) return;
-  const int room = std::max(1, Extent() - kBarSize);
-  const int position = (vertical_ ? y : x) - kBarSize / 2;
-  percent_ = std::clamp(position * 100 / room, 0, 100);
-  PlacePanes();
-}
-
-void TNewsSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  TCustomControl::MouseUp(button, shift, x, y);
-  if (!dragging_) return;
-  dragging_ = false;
-  SetMouseCapture(false);
-}
-
-// The window.
 
 Tfrm_NewsView::Tfrm_NewsView(TComponent* owner, TSystem_News& news, IModuleHost& host)
     : Tfrm_ModuleFormBase(owner), news_(news), host_(host) {
-  static const bool localized_list = [] {
-    RegisterLocalizedClass(TNewsListView::StaticClass().Name, LocalizeListColumns);
-    return true;
-  }();
-  (void)localized_list;
   BeginLoading();
   SetName("frm_NewsView");
   SetText("公告");
@@ -280,15 +26,17 @@ Tfrm_NewsView::Tfrm_NewsView(TComponent* owner, TSystem_News& news, IModuleHost&
   SetPosition(TPosition::poScreenCenter);
   SetClientSize(kWidth, kHeight);
 
-  auto* status = new TNewsPane(this, true);
-  status->SetName("UiPanel1");
-  status->SetParent(pl_Container);
-  status->SetAlign(TAlign::alBottom);
-  status->SetHeight(kStatusHeight);
+  UiPanel1_ = new TPanel(this);
+  UiPanel1_->SetName("UiPanel1");
+  UiPanel1_->SetCaption("");
+  UiPanel1_->SetParent(pl_Container);
+  UiPanel1_->SetAlign(TAlign::alBottom);
+  UiPanel1_->SetHeight(kStatusHeight);
+  UiPanel1_->SetBevelOuter(TBevelCut::bvLowered);
   chkAuto_ = new TCheckBox(this);
   chkAuto_->SetName("chkAuto");
-  chkAuto_->SetParent(status);
-  chkAuto_->SetBounds(8, 5, 420, 17);
+  chkAuto_->SetParent(UiPanel1_);
+  chkAuto_->SetBounds(8, 4, 420, 17);
   TFont font;
   font.SetName("宋体");
   font.SetHeight(-12);
@@ -297,37 +45,70 @@ Tfrm_NewsView::Tfrm_NewsView(TComponent* owner, TSystem_News& news, IModuleHost&
   chkAuto_->SetText("有未读公告或新的公告时自动弹出公告窗口");
   chkAuto_->OnClick = [this](TComponent&) { AutoPopNews = chkAuto_->Checked(); };
 
-  UiSplitter1_ = new TNewsSplitter(this);
+  // The list, the bar against it, and the page in what is left; the bar's settings come when the window shows.
+  lv_NewsList_ = new TListView(this);
+  lv_NewsList_->SetName("lv_NewsList");
+  lv_NewsList_->SetParent(pl_Container);
+  lv_NewsList_->SetAlign(TAlign::alTop);
+  lv_NewsList_->SetBorderStyle(TBorderStyle::bsSingle);
+  lv_NewsList_->SetGridLines(true);
+  lv_NewsList_->SetHideSelection(false);
+  lv_NewsList_->AddColumn("日期", kDateColumnWidth);
+  lv_NewsList_->AddColumn("标题", 200, true);
+  // One pixel wide and without pictures: it gives the rows their height.
+  lv_NewsList_->SetSmallImages(new TImageList(this, 1, kRowHeight));
+  lv_NewsList_->OnSelectItem = [this](TComponent&, int row, bool) { SelectItem(row); };
+  UiSplitter1_ = new TSplitter(this);
   UiSplitter1_->SetName("UiSplitter1");
   UiSplitter1_->SetParent(pl_Container);
-  UiSplitter1_->SetAlign(TAlign::alClient);
-  lv_NewsList_ = new TNewsListView(this);
-  lv_NewsList_->SetName("lv_NewsList");
-  lv_NewsList_->SetParent(&UiSplitter1_->FirstPane());
-  lv_NewsList_->SetAlign(TAlign::alClient);
-  lv_NewsList_->OnSelectItem = [this](int row, bool selected) { SelectItem(row, selected); };
+  UiSplitter1_->SetParentColor(false);
+  UiSplitter1_->SetColor(clBtnFace);
   Web_ = new TWebView(this);
   Web_->SetName("Web");
-  Web_->SetParent(&UiSplitter1_->SecondPane());
+  Web_->SetParent(pl_Container);
   Web_->SetAlign(TAlign::alClient);
   EndLoading();
+  Split(true, 25);
   SetActiveControl(lv_NewsList_);
+}
+
+int Tfrm_NewsView::AddRow(const TNewsItem& item, const std::string& caption, const std::string& title) {
+  lv_NewsList_->AddItem({caption, {title}, -1, &item});
+  return lv_NewsList_->ItemCount() - 1;
 }
 
 void Tfrm_NewsView::WindowShowing() {
   Tfrm_ModuleFormBase::WindowShowing();
   chkAuto_->SetChecked(AutoPopNews);
   const IniFile config(host_.GetAppPath() / "Config.ini");
-  UiSplitter1_->SetLayout(config.ReadInteger("NEWS", "Orientation", 1) != 0, config.ReadInteger("NEWS", "Percent", 25));
+  Split(config.ReadInteger("NEWS", "Orientation", 1) != 0, config.ReadInteger("NEWS", "Percent", 25));
+}
+
+void Tfrm_NewsView::Split(bool vertical, int percent) {
+  const TAlign align = vertical ? TAlign::alTop : TAlign::alLeft;
+  pl_Container->DisableAlign();
+  lv_NewsList_->SetAlign(align);
+  UiSplitter1_->SetAlign(align);
+  UiSplitter1_->SetBounds(0, 0, kSplitterSize, kSplitterSize);
+  TRect room = pl_Container->ClientRect();
+  pl_Container->AdjustClientRect(room);
+  const int extent = (vertical ? room.Height() - UiPanel1_->Height() : room.Width()) - kSplitterSize;
+  const int first = std::max(extent, 0) * std::clamp(percent, 0, 100) / 100;
+  if (vertical) {
+    lv_NewsList_->SetHeight(first);
+  } else {
+    lv_NewsList_->SetWidth(first);
+  }
+  pl_Container->EnableAlign();
 }
 
 void Tfrm_NewsView::WndProc(TMessage& message) {
-  if ((message.Msg == WM_NEWS_ITEM || message.Msg == WM_NEWS_REMOVE) && message.WParam != 0) {
+  if ((message.Msg == WM_NEWS_ITEM || message.Msg == WM_NEWS_DELETE) && message.WParam != 0) {
     const auto& item = *reinterpret_cast<const TNewsItem*>(message.WParam);
     if (message.Msg == WM_NEWS_ITEM) {
       NewsItemArrived(item);
     } else {
-      NewsItemRemoved(item);
+      NewsItemDeleted(item);
     }
     message.Result = 0;
     return;
@@ -336,33 +117,33 @@ void Tfrm_NewsView::WndProc(TMessage& message) {
 }
 
 void Tfrm_NewsView::NewsItemArrived(const TNewsItem& item) {
-  TNewsListView& list = *lv_NewsList_;
-  const int selected = list.Selected();
-  const int row = list.FindRow(item);
+  TListView& list = *lv_NewsList_;
+  const int selected = list.ItemIndex();
+  const int row = list.IndexOfData(&item);
   if (row < 0) {
-    list.AddRow(item, NewsDateCaption(item.OptDate), item.Title);
+    AddRow(item, NewsDateCaption(item.OptDate), item.Title);
     return;
   }
-  list.SetRowTitle(row, item.Title);
-  if (list.RowCount() > 0) list.Select(std::min(selected, list.RowCount() - 1));
+  list.SetItemText(row, 1, item.Title);
+  if (list.ItemCount() > 0) list.SetItemIndex(std::min(selected, list.ItemCount() - 1));
 }
 
-void Tfrm_NewsView::NewsItemRemoved(const TNewsItem& item) {
-  TNewsListView& list = *lv_NewsList_;
-  const int selected = list.Selected();
-  const int row = list.FindRow(item);
+void Tfrm_NewsView::NewsItemDeleted(const TNewsItem& item) {
+  TListView& list = *lv_NewsList_;
+  const int selected = list.ItemIndex();
+  const int row = list.IndexOfData(&item);
   if (row < 0) return;
-  list.DeleteRow(row);
-  if (list.RowCount() > 0) list.Select(std::min(selected, list.RowCount() - 1));
+  list.DeleteItem(row);
+  if (list.ItemCount() > 0) list.SetItemIndex(std::min(selected, list.ItemCount() - 1));
 }
 
-void Tfrm_NewsView::SelectItem(int row, bool) {
+void Tfrm_NewsView::SelectItem(int row) {
   // The old page goes at once, also while the new one loads.
   Web_->Navigate("about:blank");
   const TAliveGuard alive(*this);
   Application().ProcessMessages();
-  if (!alive || row < 0) return;
-  const TNewsItem* item = lv_NewsList_->RowItem(row);
+  if (!alive || row < 0 || row >= lv_NewsList_->ItemCount()) return;
+  const auto* item = static_cast<const TNewsItem*>(lv_NewsList_->Item(row).Data);
   if (!item) return;
   std::string key;
   {
@@ -385,9 +166,9 @@ class TNewsViewWindow final : public INewsView {
   HWND Handle() const override { return handle_; }
   void ClearRows() override { form_->List().Clear(); }
   int AddRow(const TNewsItem& item, const std::string& caption, const std::string& title) override {
-    return form_->List().AddRow(item, caption, title);
+    return form_->AddRow(item, caption, title);
   }
-  void SelectRow(int row) override { form_->List().Select(row); }
+  void SelectRow(int row) override { form_->List().SetItemIndex(row); }
   void ShowModal() override { form_->ShowModal(); }
   void Navigate(const std::string& address) override { form_->Web().Navigate(address); }
 

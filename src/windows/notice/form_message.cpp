@@ -4,65 +4,15 @@
 
 #include "base/encoding.h"
 #include "base/text.h"
-#include "controls/markup.h"
+#include "controls/markup_label.h"
 #include "core/host_records.h"
 #include "toolkit/application.h"
 #include "toolkit/bitmap.h"
+#include "toolkit/label.h"
 #include "windows/notice/notice_logic.h"
 #include "windows/pictures/pictures.h"
 
 namespace quorvel {
-
-// A text on the notice: plain (wrapped or on one right-aligned line) or in caption markup, always transparent; a
-// colour of its own while the mouse is over it.
-class TNoticeText : public TGraphicControl {
-  QUORVEL_CLASS(TNoticeText, TGraphicControl)
-
- public:
-  explicit TNoticeText(TComponent* owner) : TGraphicControl(owner) {}
-
-  bool Markup = false;
-  bool RightAligned = false;
-  TColor HotColor = clNone;
-
-  void SetText(const std::string& text) override {
-    TGraphicControl::SetText(text);
-    Invalidate();
-  }
-
- protected:
-  void Paint() override {
-    TCanvas& canvas = Canvas();
-    canvas.Font().Assign(Font());
-    if (hot_ && HotColor != clNone) canvas.Font().SetColor(HotColor);
-    canvas.Brush().SetStyle(TBrushStyle::bsClear);
-    TRect rect{0, 0, Width(), Height()};
-    if (Markup) {
-      // Lines of a text that came with line breaks stay lines.
-      DrawMarkupText(canvas, ReplaceAll(ReplaceAll(Text(), "\r\n", "<BR>"), "\n", "<BR>"), rect, 2);
-    } else {
-      const UINT format = RightAligned ? DT_RIGHT | DT_SINGLELINE | DT_VCENTER : DT_LEFT | DT_WORDBREAK;
-      canvas.DrawText(Text(), rect, format | DT_NOPREFIX);
-    }
-  }
-  void MouseEnter() override {
-    TGraphicControl::MouseEnter();
-    SetHot(true);
-  }
-  void MouseLeave() override {
-    TGraphicControl::MouseLeave();
-    SetHot(false);
-  }
-
- private:
-  void SetHot(bool hot) {
-    if (hot_ == hot) return;
-    hot_ = hot;
-    if (HotColor != clNone) Invalidate();
-  }
-
-  bool hot_ = false;
-};
 
 namespace {
 
@@ -151,38 +101,52 @@ void TfrmMessage::BuildComponents() {
   ImgInfo_->SetStretch(true);
   LoadPicture(*ImgInfo_, pictures::kNoticePicture);
 
-  lblTitle_ = new TNoticeText(this);
+  lblTitle_ = new TLabel(this);
   lblTitle_->SetParent(this);
+  lblTitle_->SetAutoSize(false);
   lblTitle_->SetBounds(105, 34, 242, 18);
+  lblTitle_->SetTransparent(true);
+  lblTitle_->SetWordWrap(true);
+  lblTitle_->SetShowAccelChar(false);
   ApplyFont(*lblTitle_, "宋体", 14, fsBold, clBlack);
   lblTitle_->SetCursor(crHandPoint);
-  lblTitle_->HotColor = clBlue;
-  lblTitle_->SetText("系统提示");
+  // The title turns blue while the mouse is over it.
+  lblTitle_->OnMouseEnter = [this](TComponent&) { lblTitle_->Font().SetColor(clBlue); };
+  lblTitle_->OnMouseLeave = [this](TComponent&) { lblTitle_->Font().SetColor(clBlack); };
+  lblTitle_->SetCaption("系统提示");
 
-  lblHint_ = new TNoticeText(this);
+  lblHint_ = new TW7HTMLLabel(this);
   lblHint_->SetParent(this);
+  lblHint_->SetAutoSize(false);
   lblHint_->SetBounds(108, 56, 216, 114);
+  lblHint_->SetTransparent(true);
+  lblHint_->SetWordWrap(true);
   ApplyFont(*lblHint_, "宋体", 14, 0, clBlack);
-  lblHint_->Markup = true;
 
-  lblMore_ = new TNoticeText(this);
+  lblMore_ = new TLabel(this);
   lblMore_->SetParent(this);
+  lblMore_->SetAutoSize(false);
   // Wide enough for the link in any of the fonts that stand in for the designed one; its right edge stays.
   lblMore_->SetBounds(234, 178, 80, 18);
-  lblMore_->RightAligned = true;
+  lblMore_->SetAlignment(TAlignment::taRightJustify);
+  lblMore_->SetTransparent(true);
   ApplyFont(*lblMore_, "宋体", 16, fsBold | fsUnderline, clBlue);
   lblMore_->SetCursor(crHandPoint);
-  lblMore_->SetText("详细>>");
+  lblMore_->SetCaption("详细>>");
   lblMore_->SetVisible(false);
   lblMore_->OnClick = [this](TComponent&) { MoreClick(); };
 
-  pnlTitle_ = new TNoticeText(this);
+  pnlTitle_ = new TLabel(this);
   pnlTitle_->SetParent(this);
+  pnlTitle_->SetAutoSize(false);
   pnlTitle_->SetBounds(220, 19, 106, 16);
+  pnlTitle_->SetAlignment(TAlignment::taRightJustify);
+  pnlTitle_->SetLayout(TTextLayout::tlCenter);
+  pnlTitle_->SetTransparent(true);
+  pnlTitle_->SetShowAccelChar(false);
   ApplyFont(*pnlTitle_, "MS Sans Serif", 11, 0, clGray);
-  pnlTitle_->RightAligned = true;
   pnlTitle_->OnMouseDown = drag;
-  pnlTitle_->SetText(host_.GetString(std::string(host_value::kTraderID)));
+  pnlTitle_->SetCaption(host_.GetString(std::string(host_value::kTraderID)));
 
   TimerShow_ = new TTimer(this);
   TimerShow_->SetEnabled(false);
@@ -194,21 +158,24 @@ void TfrmMessage::BuildComponents() {
 TControl& TfrmMessage::MoreLink() const {
   return *lblMore_;
 }
+TControl& TfrmMessage::TitleLabel() const {
+  return *lblTitle_;
+}
 std::string TfrmMessage::TitleText() const {
-  return lblTitle_->Text();
+  return lblTitle_->Caption();
 }
 std::string TfrmMessage::HintText() const {
-  return lblHint_->Text();
+  return lblHint_->Caption();
 }
 std::string TfrmMessage::TraderId() const {
-  return pnlTitle_->Text();
+  return pnlTitle_->Caption();
 }
 
 void TfrmMessage::SetTitle(const std::string& title) {
   const std::string trimmed = Trim(title);
   if (trimmed.empty()) return;
-  lblTitle_->SetText(TranslateWord(host_.GetSystemParams().Dictionary, trimmed));
-  if (host_.IsPlainMode()) lblTitle_->SetText("");
+  lblTitle_->SetCaption(TranslateWord(host_.GetSystemParams().Dictionary, trimmed));
+  if (host_.IsPlainMode()) lblTitle_->SetCaption("");
 }
 
 void TfrmMessage::SetOnMore(std::function<void()> callback) {
@@ -217,7 +184,7 @@ void TfrmMessage::SetOnMore(std::function<void()> callback) {
 }
 
 void TfrmMessage::SetMessageText(const std::string& text) {
-  const TNoticeContent content = ReadNoticeText(text, MessageTexts_, lblTitle_->Text());
+  const TNoticeContent content = ReadNoticeText(text, MessageTexts_, lblTitle_->Caption());
   if (content.Title) {
     SetTitle(*content.Title);
     if (!content.Picture.empty()) {
@@ -233,7 +200,8 @@ void TfrmMessage::SetMessageText(const std::string& text) {
     }
   }
   if (content.MoreLink) SetOnMore(on_link_form_);
-  lblHint_->SetText(content.Text);
+  // Lines of a text that came with line breaks stay lines; the markup draws no control characters.
+  lblHint_->SetCaption(ReplaceAll(ReplaceAll(content.Text, "\r\n", "<BR>"), "\n", "<BR>"));
 }
 
 void TfrmMessage::Popup() {

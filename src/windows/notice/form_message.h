@@ -15,7 +15,8 @@
 
 namespace quorvel {
 
-class TNoticeText;
+class TLabel;
+class TW7HTMLLabel;
 
 // The number of notices open, counted once each from the end of its slide to its closing; it sets the stacking.
 int& OpenPopupCount();
@@ -49,6 +50,8 @@ class TfrmMessage : public TForm {
   TImage& ImgClose() const { return *imgClose_; }
   TControl& TitleStrip() const { return *Image1_; }
   TControl& MoreLink() const;
+  TControl& TitleLabel() const;
+  TW7HTMLLabel& HintLabel() const { return *lblHint_; }
   std::string TitleText() const;
   std::string HintText() const;
   std::string TraderId() const;
@@ -71,10 +74,10 @@ class TfrmMessage : public TForm {
   TImage* imgClose_ = nullptr;
   TImage* Image2_ = nullptr;
   TImage* ImgInfo_ = nullptr;
-  TNoticeText* lblTitle_ = nullptr;
-  TNoticeText* lblHint_ = nullptr;
-  TNoticeText* lblMore_ = nullptr;
-  TNoticeText* pnlTitle_ = nullptr;
+  TLabel* lblTitle_ = nullptr;
+  TW7HTMLLabel* lblHint_ = nullptr;
+  TLabel* lblMore_ = nullptr;
+  TLabel* pnlTitle_ = nullptr;
   TTimer* TimerShow_ = nullptr;
 
   // Counted in OpenPopupCount: from the end of the slide until the first close.

@@ -24,6 +24,22 @@ uint8_t ParseAddressPart(std::string_view part) {
   return static_cast<uint8_t>(*number & 0xFF);
 }
 
+// The cue that a key makes the form show: the focus for the keys that move it, the accelerators for Alt.
+UINT CueOfKey(WORD key) {
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_TAB:
+      return UISF_HIDEFOCUS;
+    case VK_MENU:
+      return UISF_HIDEACCEL;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 TIPEdit::TIPEdit(TComponent* owner) : TWinControl(owner) {
@@ -114,6 +130,16 @@ void TIPEdit::SetAddressText(const std::string& text) {
   SetField(3, ParseAddressPart(rest));
 }
 
+void TIPEdit::UpdateCues(WORD key) {
+  const UINT cue = CueOfKey(key);
+  TForm* form = GetParentForm(this);
+  if (cue == 0 || !form || !form->HandleAllocated()) return;
+  const HWND window = form->Handle();
+  if (SendMessageW(window, WM_QUERYUISTATE, 0, 0) & cue) {
+    SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, cue), 0);
+  }
+}
+
 bool TIPEdit::RouteKey(WORD key) {
   UINT mask = 0;
   switch (key) {
@@ -146,8 +172,12 @@ bool TIPEdit::RouteKey(WORD key) {
 
 LRESULT TIPEdit::FieldMessage(HWND field, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_SYSKEYDOWN:
+      UpdateCues(static_cast<WORD>(wparam));
+      break;
     case WM_KEYDOWN: {
       const TAliveGuard alive(*this);
+      UpdateCues(static_cast<WORD>(wparam));
       if (RouteKey(static_cast<WORD>(wparam))) {
         MSG pending;
         PeekMessageW(&pending, field, WM_CHAR, WM_CHAR, PM_REMOVE);

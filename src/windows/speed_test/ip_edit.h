@@ -53,6 +53,9 @@ class TIPEdit : public TWinControl {
  private:
   void UpdateAddress();
   LRESULT FieldMessage(HWND field, UINT message, WPARAM wparam, LPARAM lparam);
+  // A key that reaches a field shows the form's focus cues (the keys that move the focus) or its accelerator cues
+  // (Alt) when they are hidden.
+  void UpdateCues(WORD key);
   // Tab, the arrows and Esc go to the form as dialog keys when the control does not want them; Enter moves on as
   // Tab does. True when the key was used up.
   bool RouteKey(WORD key);

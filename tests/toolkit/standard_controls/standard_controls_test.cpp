@@ -186,6 +186,75 @@ TEST(ListView, RowsAndCellsAreDrawnWithTheColoursTheirHandlersChoose) {
   EXPECT_EQ(ListView_GetItemCount(list.Handle()), 1);
 }
 
+TEST(ListView, RowsCarryTheirDataAndEverySelectionChangeIsReported) {
+  ControlWindow window;
+  TListView& list = window.Place<TListView>(10, 10, 400, 200);
+  const int items[3] = {};
+  list.AddColumn("日期", 90);
+  list.AddColumn("标题", 50, true);
+  for (const int& item : items) list.AddItem({"2026-01-0" + std::to_string(&item - items), {"公告"}, -1, &item});
+  // Chosen before the window exists, the selection comes with it.
+  list.SetItemIndex(1);
+  list.SetGridLines(true);
+  list.SetHideSelection(false);
+  list.SetBorderStyle(TBorderStyle::bsSingle);
+  std::vector<std::pair<int, bool>> changes;
+  list.OnSelectItem = [&](TComponent&, int item, bool selected) { changes.emplace_back(item, selected); };
+  window.Show();
+  EXPECT_EQ(list.ItemIndex(), 1);
+  EXPECT_NE(ListView_GetExtendedListViewStyle(list.Handle()) & LVS_EX_GRIDLINES, 0u);
+  EXPECT_NE(GetWindowLongW(list.Handle(), GWL_STYLE) & LVS_SHOWSELALWAYS, 0);
+  EXPECT_NE(GetWindowLongW(list.Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+  // The last column takes what the first leaves, also after a resize.
+  RECT client{};
+  GetClientRect(list.Handle(), &client);
+  EXPECT_EQ(ListView_GetColumnWidth(list.Handle(), 1), client.right - 90);
+  list.SetWidth(300);
+  GetClientRect(list.Handle(), &client);
+  EXPECT_EQ(ListView_GetColumnWidth(list.Handle(), 1), client.right - 90);
+
+  // A click on another row: the old one is deselected, then the new one selected.
+  changes.clear();
+  RECT row{LVIR_BOUNDS};
+  SendMessageW(list.Handle(), LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+  ClickAt(ScreenPoint(list, row.left + 40, (row.top + row.bottom) / 2));
+  EXPECT_TRUE(WaitFor([&] { return list.ItemIndex() == 2; }));
+  EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{1, false}, {2, true}}));
+
+  EXPECT_EQ(list.IndexOfData(&items[2]), 2);
+  list.SetItemText(2, 1, "更正");
+  wchar_t text[16] = {};
+  ListView_GetItemText(list.Handle(), 2, 1, text, 16);
+  EXPECT_STREQ(text, L"更正");
+  EXPECT_EQ(list.Item(2).SubItems.at(0), "更正");
+  list.DeleteItem(0);
+  EXPECT_EQ(ListView_GetItemCount(list.Handle()), 2);
+  EXPECT_EQ(list.IndexOfData(&items[0]), -1);
+  EXPECT_EQ(list.IndexOfData(&items[2]), 1);
+  list.SetItemIndex(-1);
+  EXPECT_EQ(list.ItemIndex(), -1);
+}
+
+TEST(ListView, AListThatGoesWithItsFormReportsNoSelectionOnTheWay) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(40, 40, 300, 200);
+  auto& list = Make<TListView>(*form);
+  list.SetParent(form.get());
+  list.SetBounds(0, 0, 300, 200);
+  // Its pictures go first, as the form's parts go.
+  list.SetSmallImages(&Make<TImageList>(*form, 1, 18));
+  list.AddColumn("标题", 200);
+  list.AddItem({"交割公告"});
+  list.AddItem({"休市通知"});
+  form->Show();
+  list.SetItemIndex(1);
+  Settle();
+  int reports = 0;
+  list.OnSelectItem = [&](TComponent&, int, bool) { ++reports; };
+  form.reset();
+  EXPECT_EQ(reports, 0);
+}
+
 TEST(StandardControls, MakingAndFreeingThemLeavesNoGdiObject) {
   auto round = [] {
     ControlWindow window;

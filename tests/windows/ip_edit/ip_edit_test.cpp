@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include "base/error.h"
 #include "controls/system_edit.h"
 #include "support/desktop.h"
@@ -135,6 +137,46 @@ TEST(IPEdit, EnterAndTabMoveOnAndShiftTabBack) {
   ASSERT_TRUE(WaitFor([&] { return window.FocusInAddress(); }));
   PressKey(VK_TAB);
   EXPECT_TRUE(WaitFor([&] { return window.after.Focused(); }));
+}
+
+// The form's cues as a test sets them, and the changes that the form is asked for.
+struct CueRecorder {
+  LRESULT hidden = UISF_HIDEFOCUS | UISF_HIDEACCEL;
+  std::vector<WPARAM> changes;
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+    auto& recorder = *reinterpret_cast<CueRecorder*>(data);
+    if (message == WM_QUERYUISTATE) return recorder.hidden;
+    if (message == WM_CHANGEUISTATE) {
+      recorder.changes.push_back(wparam);
+      if (LOWORD(wparam) == UIS_CLEAR) recorder.hidden &= ~static_cast<LRESULT>(HIWORD(wparam));
+      return 0;
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+  }
+};
+
+TEST(IPEdit, AKeyDownAsksTheFormToShowTheCuesThatTheKeyStandsFor) {
+  AddressWindow window;
+  window.Show();
+  CueRecorder cues;
+  SetWindowSubclass(window.form.Handle(), &CueRecorder::Procedure, 1, reinterpret_cast<DWORD_PTR>(&cues));
+  window.address.SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return window.FocusInAddress(); }));
+  // A digit shows no cue; an arrow the focus, once; Alt the accelerators.
+  TypeDigits("1");
+  PressKey(VK_RIGHT);
+  PressKey(VK_LEFT);
+  Settle();
+  EXPECT_EQ(cues.changes, std::vector<WPARAM>{MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS)});
+  KeyDown(VK_MENU);
+  KeyUp(VK_MENU);
+  Settle();
+  EXPECT_EQ(cues.changes.size(), 2u);
+  EXPECT_EQ(cues.changes.back(), MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL));
+  EXPECT_TRUE(window.FocusInAddress());
+  EXPECT_EQ(window.address.Field(0), 1);
+  RemoveWindowSubclass(window.form.Handle(), &CueRecorder::Procedure, 1);
 }
 
 }  // namespace

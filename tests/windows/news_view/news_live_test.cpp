@@ -128,16 +128,17 @@ TEST_F(NewsLive, PopsUpOnceShowsThePageTakesInANewItemAndRemembersWhatWasReadAcr
     // The unread item is selected and its page shown as readable text.
     EXPECT_TRUE(WaitFor([&] { return window->Web().LoadState() == TWebView::TLoadState::kShown; }));
     EXPECT_NE(window->Web().ShownText().find(L"交割公告"), std::wstring::npos);
-    EXPECT_EQ(window->List().Selected(), 0);
+    EXPECT_EQ(window->List().ItemIndex(), 0);
     // A new announcement arrives while the window is open, and no second window opens over it.
     Serve({{"Ka", "交割公告"}, {"Kb", "休市通知"}});
-    EXPECT_TRUE(WaitFor([&] { return window->List().RowCount() == 2; }));
-    EXPECT_EQ(window->List().RowText(1, 1), "休市通知");
-    EXPECT_EQ(window->List().Selected(), 0);
+    EXPECT_TRUE(WaitFor([&] { return window->List().ItemCount() == 2; }));
+    EXPECT_EQ(window->List().Item(1).SubItems.at(0), "休市通知");
+    EXPECT_EQ(ListView_GetItemCount(window->List().Handle()), 2);
+    EXPECT_EQ(window->List().ItemIndex(), 0);
     EXPECT_TRUE(WaitForPolls(2));
     EXPECT_EQ(windows_, 1);
     // The trader reads it with a click, and the page follows.
-    TNewsListView& list = window->List();
+    TListView& list = window->List();
     RECT row{LVIR_BOUNDS};
     SendMessageW(list.Handle(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
     ClickAt(ScreenPoint(list, row.left + 40, (row.top + row.bottom) / 2));

@@ -16,6 +16,21 @@
 namespace quorvel {
 namespace {
 
+// A cell as the list's window shows it.
+std::string CellText(TListView& list, int row, int column) {
+  wchar_t buffer[256] = {};
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = buffer;
+  item.cchTextMax = static_cast<int>(std::size(buffer));
+  SendMessageW(list.Handle(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  return FromWide(buffer);
+}
+
+int RowCount(TListView& list) {
+  return ListView_GetItemCount(list.Handle());
+}
+
 class NewsWindow : public testing::Test {
  protected:
   NewsWindow() {
@@ -31,7 +46,7 @@ class NewsWindow : public testing::Test {
   // A window shown without its modal loop, with rows for the items.
   Tfrm_NewsView& Open(std::initializer_list<TNewsItem*> items) {
     form_ = MakeModuleForm<Tfrm_NewsView>(*news_, host_);
-    for (TNewsItem* item : items) form_->List().AddRow(*item, NewsDateCaption(item->OptDate), item->Title);
+    for (TNewsItem* item : items) form_->AddRow(*item, NewsDateCaption(item->OptDate), item->Title);
     form_->Show();
     return *form_;
   }
@@ -51,46 +66,46 @@ class NewsWindow : public testing::Test {
 
 TEST_F(NewsWindow, ANewItemIsAppendedUnselectedAndAKnownOneOnlyChangesItsTitle) {
   Tfrm_NewsView& form = Open({&a_, &b_});
-  TNewsListView& list = form.List();
-  list.Select(0);
-  EXPECT_EQ(list.RowText(0, 0), "2026-01-05");
+  TListView& list = form.List();
+  list.SetItemIndex(0);
+  EXPECT_EQ(CellText(list, 0, 0), "2026-01-05");
   Send(WM_NEWS_ITEM, c_);
-  ASSERT_EQ(list.RowCount(), 3);
-  EXPECT_EQ(list.RowText(2, 0), "2026-01-07");
-  EXPECT_EQ(list.RowText(2, 1), "新的公告");
-  EXPECT_EQ(list.Selected(), 0);
+  ASSERT_EQ(RowCount(list), 3);
+  EXPECT_EQ(CellText(list, 2, 0), "2026-01-07");
+  EXPECT_EQ(CellText(list, 2, 1), "新的公告");
+  EXPECT_EQ(list.ItemIndex(), 0);
 
   // Rows are found by the item itself: a retitled item keeps its row and its date.
   b_.Title = "休市通知(更正)";
   b_.OptDate = "20990101000000";
   Send(WM_NEWS_ITEM, b_);
-  EXPECT_EQ(list.RowCount(), 3);
-  EXPECT_EQ(list.RowText(1, 1), "休市通知(更正)");
-  EXPECT_EQ(list.RowText(1, 0), "2026-01-06");
-  EXPECT_EQ(list.Selected(), 0);
+  EXPECT_EQ(RowCount(list), 3);
+  EXPECT_EQ(CellText(list, 1, 1), "休市通知(更正)");
+  EXPECT_EQ(CellText(list, 1, 0), "2026-01-06");
+  EXPECT_EQ(list.ItemIndex(), 0);
   // No selection stays none.
-  list.Select(-1);
+  list.SetItemIndex(-1);
   Send(WM_NEWS_ITEM, b_);
-  EXPECT_EQ(list.Selected(), -1);
+  EXPECT_EQ(list.ItemIndex(), -1);
 }
 
-TEST_F(NewsWindow, RemovingTheSelectedLastRowSelectsTheOneBefore) {
+TEST_F(NewsWindow, DeletingTheSelectedLastRowSelectsTheOneBefore) {
   Tfrm_NewsView& form = Open({&a_, &b_, &c_});
-  TNewsListView& list = form.List();
-  list.Select(2);
-  Send(WM_NEWS_REMOVE, c_);
-  EXPECT_EQ(list.RowCount(), 2);
-  EXPECT_EQ(list.Selected(), 1);
+  TListView& list = form.List();
+  list.SetItemIndex(2);
+  Send(WM_NEWS_DELETE, c_);
+  EXPECT_EQ(RowCount(list), 2);
+  EXPECT_EQ(list.ItemIndex(), 1);
   // An item without a row changes nothing.
-  Send(WM_NEWS_REMOVE, c_);
-  EXPECT_EQ(list.RowCount(), 2);
-  Send(WM_NEWS_REMOVE, a_);
-  Send(WM_NEWS_REMOVE, b_);
-  EXPECT_EQ(list.RowCount(), 0);
-  EXPECT_EQ(list.Selected(), -1);
+  Send(WM_NEWS_DELETE, c_);
+  EXPECT_EQ(RowCount(list), 2);
+  Send(WM_NEWS_DELETE, a_);
+  Send(WM_NEWS_DELETE, b_);
+  EXPECT_EQ(RowCount(list), 0);
+  EXPECT_EQ(list.ItemIndex(), -1);
 }
 
-TEST_F(NewsWindow, TheSplitterAndTheCheckBoxFollowTheSettingsWhenShown) {
+TEST_F(NewsWindow, TheSplitFollowsTheSettingsWhenShownAndTheTraderDragsTheBar) {
   struct Case {
     std::string config;
     bool vertical;
@@ -104,14 +119,35 @@ TEST_F(NewsWindow, TheSplitterAndTheCheckBoxFollowTheSettingsWhenShown) {
   for (const Case& c : cases) {
     Configure(c.config);
     Tfrm_NewsView& form = Open({&a_});
-    const TNewsSplitter& splitter = form.Splitter();
-    EXPECT_EQ(splitter.Vertical(), c.vertical) << c.config;
-    const int room = (c.vertical ? splitter.Height() : splitter.Width()) - TNewsSplitter::kBarSize;
-    const TWinControl& first = splitter.FirstPane();
-    EXPECT_EQ(c.vertical ? first.Height() : first.Width(), room * c.percent / 100) << c.config;
-    EXPECT_EQ(c.vertical ? first.Width() : first.Height(), c.vertical ? splitter.Width() : splitter.Height());
+    const TSplitter& bar = form.Splitter();
+    const TControl& list = form.List();
+    const TControl& web = form.Web();
+    EXPECT_EQ(bar.Align(), c.vertical ? TAlign::alTop : TAlign::alLeft) << c.config;
+    EXPECT_EQ(bar.Neighbour(), &list) << c.config;
+    // The list has its share of the room that the bar leaves, and the page the rest.
+    const int room = c.vertical ? list.Height() + web.Height() : list.Width() + web.Width();
+    EXPECT_EQ(c.vertical ? list.Height() : list.Width(), room * c.percent / 100) << c.config;
+    EXPECT_EQ(c.vertical ? bar.Height() : bar.Width(), Tfrm_NewsView::kSplitterSize);
+    EXPECT_EQ(c.vertical ? list.Width() : list.Height(), c.vertical ? web.Width() : web.Height()) << c.config;
   }
-  // The check box shows the setting and changes it for this process only.
+
+  // The bar between the list and the page: the list grows by what it is dragged, the page gives it up.
+  Configure("");
+  Tfrm_NewsView& form = Open({&a_});
+  const int list_height = form.List().Height(), web_height = form.Web().Height();
+  const TPoint bar = ScreenPoint(form.Splitter(), 200, 2);
+  MoveMouseTo(bar);
+  MouseButton(true);
+  MoveMouseTo({bar.X, bar.Y + 30});
+  MoveMouseTo({bar.X, bar.Y + 60});
+  EXPECT_TRUE(WaitFor([&] { return form.List().Height() == list_height + 60; }));
+  MouseButton(false);
+  Settle();
+  EXPECT_EQ(form.Web().Height(), web_height - 60);
+  EXPECT_EQ(form.Splitter().Top(), form.List().Top() + form.List().Height());
+}
+
+TEST_F(NewsWindow, TheCheckBoxShowsTheSettingAndChangesItForThisProcessOnly) {
   AutoPopNews = true;
   Tfrm_NewsView& form = Open({&a_});
   EXPECT_TRUE(form.AutoPopup().Checked());
@@ -148,7 +184,7 @@ TEST_F(NewsWindow, OpeningAndClosingManyTimesLeaksNoGdiObjectOrWindow) {
   const int objects = CountGdiObjects();
   for (int i = 0; i < 10; ++i) {
     Open({&a_, &b_, &c_});
-    form_->List().Select(i % 3);
+    form_->List().SetItemIndex(i % 3);
     Settle();
     form_.reset();
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
+#include "controls/markup.h"
+#include "controls/markup_label.h"
 #include "platform/this_module.h"
 #include "support/desktop.h"
 #include "support/fake_host.h"
@@ -26,6 +28,16 @@ TRect WorkArea() {
 
 TRect Bounds(const TfrmMessage& notice) {
   return {notice.Left(), notice.Top(), notice.Left() + notice.Width(), notice.Top() + notice.Height()};
+}
+
+// Whether a pixel of the control's area, scanned row by row from the top, has the colour.
+bool ShowsColour(const TControl& control, TColor colour, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < control.Width(); ++x) {
+      if (ScreenPixel(control, x, y) == colour) return true;
+    }
+  }
+  return false;
 }
 
 struct Notices : testing::Test {
@@ -194,6 +206,29 @@ TEST_F(Notices, TakeKeyedTextsAndPicturesFromTheFileBesideTheModule) {
   EXPECT_FALSE(callers);
   std::filesystem::remove(file);
   std::filesystem::remove_all(images);
+}
+
+TEST_F(Notices, TheTextIsDrawnInItsMarkupWithItsLinesAndTheTitleTurnsBlueUnderTheMouse) {
+  TfrmMessage& notice = Open("<RED>追加保证金</C>\r\n<B>请于今日<BLUE>15:00</C>前办理");
+  const TW7HTMLLabel& hint = notice.HintLabel();
+  EXPECT_TRUE(hint.Transparent());
+  EXPECT_TRUE(hint.WordWrap());
+  EXPECT_FALSE(hint.AutoSize());
+  EXPECT_EQ(hint.Spacing(), 4);
+  // The line break of the text is a line of the notice, not a character drawn.
+  EXPECT_EQ(StripMarkup(hint.Caption()), "追加保证金\r\n请于今日15:00前办理");
+  const int line = 14 + hint.Spacing();
+  EXPECT_TRUE(ShowsColour(hint, MarkupColorRed, line));
+  EXPECT_FALSE(ShowsColour(hint, MarkupColorBlue, line));
+  EXPECT_TRUE(ShowsColour(hint, MarkupColorBlue, 2 * line));
+
+  const TControl& title = notice.TitleLabel();
+  EXPECT_FALSE(ShowsColour(title, clBlue, title.Height()));
+  MoveMouseTo(ScreenPoint(title, 30, 9));
+  EXPECT_TRUE(WaitFor([&] { return ShowsColour(title, clBlue, title.Height()); }));
+  MoveMouseTo(ScreenPoint(notice.ImgInfo(), 5, 5));
+  EXPECT_TRUE(WaitFor([&] { return !ShowsColour(title, clBlue, title.Height()); }));
+  CloseAndWait(notice);
 }
 
 TEST_F(Notices, OpeningAndClosingManyLeaksNoGdiObjectOrWindow) {
