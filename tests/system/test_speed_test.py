@@ -216,7 +216,8 @@ class SpeedTest(unittest.TestCase):
         # "---" while it ran, ">5000 ms" once it gave up: far wider than both, and than "N ms" of the live server.
         self.assertGreater(after[2][1], 2 * checking_width)
         self.assertGreater(after[2][1], live_width)
-        self.assertEqual(len(self.live.accepted), 2)
+        # The system completes a connection before the listener's thread has taken it.
+        session.wait_for(lambda: len(self.live.accepted) == 2, "two checks at the live server")
 
     def test_every_page_and_a_page_of_more_servers_than_the_grid_shows(self):
         # The trade page: nine servers that refuse, then three that answer.
@@ -265,8 +266,8 @@ class SpeedTest(unittest.TestCase):
         session.key("Escape")
         session.window_gone(SPEED_WINDOW)
         session.wait_for(lambda: len(stalling.ended) == 4, "the proxy's connections to close")
-        # Each check would have given up by itself 5 s after it began; the window cut them all well before.
-        self.assertLess(max(stalling.ended) - min(stalling.accepted), 4)
+        # Each check would have given up by itself no sooner than 5 s after it began: ending before that, they were cut.
+        self.assertLess(max(stalling.ended) - min(stalling.accepted), 5)
         session.window(LOGIN_WINDOW)
 
     def test_the_proxy_page_through_socks_and_http_and_across_a_restart(self):
