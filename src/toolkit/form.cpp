@@ -184,8 +184,8 @@ void TForm::SetVisible(bool visible) {
     visible_ = true;
     DoShow();
     if (!alive || !Visible()) return;
-    ShowWindow(Handle(), SW_SHOW);
-    if (alive && !active_control_) FocusFirst();
+    ShowWindow(Handle(), activates_on_show_ ? SW_SHOW : SW_SHOWNA);
+    if (alive && activates_on_show_ && !active_control_) FocusFirst();
   } else {
     visible_ = false;
     DoHide();

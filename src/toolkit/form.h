@@ -42,6 +42,9 @@ class TForm : public TWinControl {
   void SetPosition(TPosition position) { position_ = position; }
   bool KeyPreview() const { return key_preview_; }
   void SetKeyPreview(bool preview) { key_preview_ = preview; }
+  // Whether showing the form activates it; one that does not leaves the keyboard where it is until it is clicked.
+  bool ActivatesOnShow() const { return activates_on_show_; }
+  void SetActivatesOnShow(bool activates) { activates_on_show_ = activates; }
   // The window that a top-level form stays in front of; none by default.
   HWND PopupParent() const { return popup_parent_; }
   void SetPopupParent(HWND window);
@@ -105,6 +108,7 @@ class TForm : public TWinControl {
   TFormBorderStyle border_style_ = TFormBorderStyle::bsSizeable;
   TBorderIcons border_icons_ = biSystemMenu | biMinimize | biMaximize;
   TFormStyle form_style_ = TFormStyle::fsNormal;
+  bool activates_on_show_ = true;
   TPosition position_ = TPosition::poDesigned;
   bool key_preview_ = false;
   HWND popup_parent_ = nullptr;

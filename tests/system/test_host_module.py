@@ -1,13 +1,16 @@
 """QuorvelHost.exe with the real module beside it and the practice trade server behind its "Trade" channel: the
-module starts inside the host, and the login sequence runs through the objects that it registers."""
+module starts inside the host, the login sequence runs through the objects that it registers, and the trader's
+Alt+F4 ends the host at once, also while the notices of the login are shown."""
 
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
 from test_host import DIST, Host  # noqa: E402
+from test_notice import NOTICE, wait_until, windows, xdotool  # noqa: E402
 from trade_server import LOGOUT  # noqa: E402
 
 
@@ -27,6 +30,27 @@ class RealModule(unittest.TestCase):
         self.assertTrue(any(kind == LOGOUT for kind, _, _ in servers["Trade"].requests))
         self.assertNotIn("888888", host.trace_path.read_text(encoding="utf-8"))
 
+    def test_alt_f4_while_the_notices_are_shown_ends_the_host_at_once(self):
+        servers = practice.start_servers(self)
+        host = Host(self, module=DIST / "QuorvelSystem.dll")
+        (host.directory / "Config.ini").write_text("[NEWS]\r\nTimeFlag=0\r\n", encoding="gbk")
+        practice.log_in(host, servers)
+        main = wait_until(lambda: windows("Quorvel .*"), "the main window")[0]
+        xdotool("windowfocus", "--sync", main)
+        # The trade server's two notices slide in at the login and close themselves eight seconds later.
+        wait_until(lambda: len(windows(NOTICE)) == 2, "the two notices")
+        xdotool("key", "--window", main, "alt+F4")
+        # Only a bound for a fault: a notice that took the keyboard as it slid in kept the key from the main window
+        # until it had closed itself, and the host ended seconds after that, if at all. Now the one key ends the host
+        # while the notices are still shown; what remains is the display confirming that the main window went.
+        deadline = time.monotonic() + 6
+        while host.process.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.05)
+        ended = host.process.poll() is not None
+        host.stop()
+        self.assertTrue(ended, "the host is still running after Alt+F4:\n" + "\n".join(host.trace()))
+        self.assertEqual(host.process.returncode, 0)
+        self.assertEqual(host.trace().count("code E002"), 1)
 
 if __name__ == "__main__":
     unittest.main()

@@ -53,6 +53,9 @@ void TfrmMessage::BuildComponents() {
   SetText("消息提示");
   SetBorderStyle(TFormBorderStyle::bsNone);
   SetFormStyle(TFormStyle::fsStayOnTop);
+  // A notice arrives while the trader works in another window, where an order may be half typed or Alt+F4 meant for
+  // the main window: it takes the keyboard only when it is clicked.
+  SetActivatesOnShow(false);
   SetPosition(TPosition::poDesigned);
   SetColor(clWhite);
   ApplyFont(*this, "MS Sans Serif", 11, 0, clBlack);

@@ -94,6 +94,17 @@ TEST_F(Notices, StackFromTheCornerByTheNumberOpenAndCountEachCloseOnce) {
   EXPECT_EQ(OpenPopupCount(), 0);
 }
 
+TEST_F(Notices, LeaveTheKeyboardWithTheWindowTheTraderWorksIn) {
+  TForm work(nullptr);
+  work.SetVisible(true);
+  ASSERT_EQ(GetActiveWindow(), work.Handle());
+  TfrmMessage& notice = Open("第一条");
+  EXPECT_TRUE(IsWindowVisible(notice.Handle()));
+  EXPECT_EQ(GetActiveWindow(), work.Handle());
+  CloseAndWait(notice);
+  EXPECT_EQ(GetActiveWindow(), work.Handle());
+}
+
 TEST_F(Notices, ANoticeClosedWhileItSlidesInIsNeverCounted) {
   // The close arrives among the messages that the notice runs after its slide.
   popups->ShowPopupMessage("先到的");
