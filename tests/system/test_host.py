@@ -153,8 +153,8 @@ class Host:
             self.process.wait()
 
     def close_window(self):
-        """Closes the host's main window as the trader does, with Alt+F4, and waits for the host to end. A notice
-        that pops up after a login may take the keys from the main window, so Alt+F4 comes again until it closes."""
+        """Closes the host's main window as the trader does, with Alt+F4, and waits for the host to end. Without a
+        window manager the focus may still be on its way to the main window, so Alt+F4 comes again until it ends."""
         for _ in range(10):
             found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quorvel "],
                                    capture_output=True, text=True, timeout=PATIENCE)
