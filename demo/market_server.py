@@ -123,7 +123,7 @@ class Session:
         self.lock = threading.Lock()
 
 
-class MarketServer:
+class MarketServer(wire.Running):
     def __init__(self, port=0, seed=1):
         self.users = {ANONYMOUS[0]: ANONYMOUS[1]}
         # Faults and choices a test may change at any time.
@@ -163,12 +163,6 @@ class MarketServer:
         self._stopping.set()
         self._server.stop()
         self._trickle.join(5)
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *_):
-        self.stop()
 
     def sessions(self):
         with self._lock:

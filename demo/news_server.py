@@ -30,7 +30,7 @@ ITEMS = [
 ]
 
 
-class NewsServer:
+class NewsServer(wire.Running):
     def __init__(self, port=0, items=None, script=None, request_log=None):
         self.items = [dict(item) for item in (ITEMS if items is None else items)]
         self.mode = "good"
@@ -62,12 +62,6 @@ class NewsServer:
         self._released.set()
         self._http.shutdown()
         self._http.server_close()
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *_):
-        self.stop()
 
     def request_count(self):
         with self._lock:

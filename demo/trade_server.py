@@ -62,7 +62,7 @@ class Session:
         self.login_id = login_id
 
 
-class TradeServer:
+class TradeServer(wire.Running):
     def __init__(self, port=0, base_key=wire.BASE_KEY):
         self.account = Account()
         self.base_key = base_key
@@ -95,12 +95,6 @@ class TradeServer:
 
     def stop(self):
         self._server.stop()
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *_):
-        self.stop()
 
     def sessions(self):
         with self._lock:

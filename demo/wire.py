@@ -214,7 +214,17 @@ class Connection:
         self.sock.close()
 
 
-class Server:
+class Running:
+    """Something with start() and stop() that runs for the length of a with block."""
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *_):
+        self.stop()
+
+
+class Server(Running):
     """A TCP server on 127.0.0.1 that runs `serve(connection)` in a thread of its own for every client. Port 0 takes
     any free port; `port` says which one it got."""
 
@@ -232,12 +242,6 @@ class Server:
     def start(self):
         self._acceptor.start()
         return self
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *_):
-        self.stop()
 
     def _accept(self):
         while not self._stopping:
