@@ -12,7 +12,13 @@ import file_server  # noqa: E402
 import market_server  # noqa: E402
 import trade_server  # noqa: E402
 
-ACCOUNT = ("--user", "8888000001", "--password", "888888")
+TRADER, PASSWORD = "8888000001", "888888"
+ACCOUNT = ("--user", TRADER, "--password", PASSWORD)
+# The login window, and where the sample layout puts its speed-test button and the password field's keyboard button,
+# in the window's client coordinates.
+LOGIN_WINDOW = "登录"
+SPEED_BUTTON = (231, 230)
+KEYBOARD_BUTTON = (296, 142)
 
 
 def start_servers(test, news_root=None):

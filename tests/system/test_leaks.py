@@ -18,12 +18,11 @@ from inspection import Inspector, check_round_trips  # noqa: E402
 from test_login import DIST, ROOT  # noqa: E402
 from test_notice import wait_until, windows, xdotool  # noqa: E402
 from test_speed_test import TEST_BUTTON, Listener  # noqa: E402
+from practice import KEYBOARD_BUTTON, LOGIN_WINDOW  # noqa: E402
 from host_session import HostSession, make_host_directory  # noqa: E402
 
-LOGIN_WINDOW = "登录"
-# In the login window of the sample layout: the agreement link and the password field's keyboard button.
+# In the login window of the sample layout: the agreement link.
 AGREEMENT_LINK = (390, 142)
-KEYBOARD_BUTTON = (296, 142)
 
 
 def click(window, x, y):

@@ -31,20 +31,16 @@ from trade_server import FIRM_INFO, LOGIN, SECTIONS  # noqa: E402
 sys.path.insert(0, str(ROOT / "tests" / "system"))
 from check_code import load_glyphs, read_code, read_label, screen_pixels  # noqa: E402
 
-ACCOUNT = "8888000001"
-PASSWORD = "888888"
-LOGIN_WINDOW = "登录"
+from practice import KEYBOARD_BUTTON, LOGIN_WINDOW, PASSWORD, SPEED_BUTTON, TRADER as ACCOUNT  # noqa: E402
+
 LOGIN_DONE = "code E001"
 # Where the sample layout puts the buttons, in the window's client coordinates.
 LOGIN_BUTTON = (158, 230)
 OFFLINE_BUTTON = (377, 230)
 MODE2_BUTTON = (288, 74)
-SPEED_BUTTON = (231, 230)
 # The host's menu "窗口" and its item "Trade.FrimInfo", in the main window.
 WINDOWS_MENU = (75, 10)
 FIRM_INFO_ITEM = (100, 48)
-# The keyboard button at the right end of the password field.
-KEYBOARD_BUTTON = (296, 142)
 # The soft keyboard: its size, and where its first digit key lies, how far apart the keys are and how large.
 KEYBOARD_SIZE = (324, 123)
 DIGIT_KEYS = (8, 25, 24, 23, 22)

@@ -16,15 +16,13 @@ from host_session import HostSession  # noqa: E402
 from test_host import DIST, Host  # noqa: E402
 from test_notice import screenshot, wait_until, windows, xdotool  # noqa: E402
 import news_server  # noqa: E402
+from practice import LOGIN_WINDOW, PASSWORD, SPEED_BUTTON, TRADER as ACCOUNT  # noqa: E402
 
-ACCOUNT, PASSWORD = practice.ACCOUNT[1], practice.ACCOUNT[3]
 PROXY_USER = "proxyuser"
 PROXY_PASSWORD = "Zq9-Proxy-Secret"
-LOGIN_WINDOW = "登录"
 SPEED_TEST = " *测速"
 NEWS = "公告"
 # Where the windows have their controls, in the window's coordinates.
-SPEED_BUTTON = (231, 230)
 PROXY_TAB = (41, 225)
 USE_PROXY = (118, 84)
 PROXY_AUTH = (111, 202)

@@ -20,13 +20,11 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from screen import Picture, text_colour  # noqa: E402
 from test_login import DIST, ROOT  # noqa: E402
+from practice import LOGIN_WINDOW, SPEED_BUTTON as TEST_BUTTON  # noqa: E402
 from host_session import HostSession, make_host_directory  # noqa: E402
 
 SHOTS = pathlib.Path(os.environ.get("QUORVEL_BUILD", ROOT / "build" / "windows")) / "screenshots" / "speed_test"
-LOGIN_WINDOW = "登录"
 SPEED_WINDOW = " *测速"
-# Where the sample layout puts the login window's "测速" button, in window coordinates.
-TEST_BUTTON = (231, 230)
 # The speed-test window's controls, in window coordinates.
 TABS = [(40, 86 + round(28.2 * page)) for page in range(6)]
 PROXY_PAGE = 5
