@@ -443,7 +443,7 @@ class CloseCase(Case):
         self.test.assertEqual(code, 0)
         self.test.assertFalse(session.has_line("error "), "\n".join(session.lines()))
         self.files_whole()
-        return "the host ended", ""
+        return "Alt+F4 on the %s window: the host ended, no box" % self.target, "the data files whole"
 
 
 def chosen_cases():
