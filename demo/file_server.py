@@ -10,8 +10,8 @@ Run it as a program (it prints its port and serves until its input ends), or sta
 its attributes to script faults: a refused list, a connection that dies after so many files, error replies, names
 that lead out of the client's folder, damaged files, a download that stalls in the middle of a file, and the
 faults of wire.FAULTS in place of the answer to the list check "3" or the download "w" (where "cut" cuts the
-second file, "inflate" sends file contents that do not inflate, and "down" makes the server stop listening once it
-has answered the list check).
+second file, "inflate" sends file contents that do not inflate, "trickle" sends the first file a byte at a time,
+and "down" makes the server stop listening once it has answered the list check).
 """
 
 import argparse
@@ -167,7 +167,7 @@ class FileServer(wire.Server):
             reply = wire.Packet(FILE_UPDATE, wire.fixed(FILE_LIST, 32) + wire.NOT_ZLIB)
         else:
             reply = file_packet(FILE_LIST, listing)
-        connection.fault = fault if fault in ("cut", "noise") else None
+        connection.fault = fault if fault in ("cut", "noise", "trickle") else None
         connection.send(reply)
         if self.faults.get("w") == "down":
             self.stop_listening()
@@ -181,7 +181,7 @@ class FileServer(wire.Server):
             return True
         # A cut comes in the second file, so that the first one arrives whole.
         cut_at = min(1, len(names) - 1) if fault == "cut" else None
-        connection.fault = "noise" if fault == "noise" else None
+        connection.fault = fault if fault in ("noise", "trickle") else None
         files = self.files()
         for index, name in enumerate(names):
             if index == cut_at:

@@ -26,8 +26,10 @@ _HEADER = struct.Struct("<H2s5scBc4s16s")
 
 # What a server can send in place of a reply, for tests of the client. "silent" sends nothing and keeps the connection;
 # "cut" sends the first half of the packet and closes the connection; "noise" sends bytes of no protocol in its place
-# and keeps the connection; "inflate" flags the body as compressed and sends bytes that do not inflate.
-FAULTS = ("silent", "cut", "noise", "inflate")
+# and keeps the connection; "inflate" flags the body as compressed and sends bytes that do not inflate; "trickle" sends
+# the packet one byte every TRICKLE_SECONDS, for as long as the connection lasts.
+FAULTS = ("silent", "cut", "noise", "inflate", "trickle")
+TRICKLE_SECONDS = 2
 # The same bytes in every run, so that a test sees the same frames: enough for several frames of any length.
 NOISE = random.Random(20260105).randbytes(160 * 1024)
 NOT_ZLIB = b"this body is not zlib data"
@@ -159,6 +161,7 @@ class Connection:
         self._framer = Framer()
         self._frames = []
         self._send_lock = threading.Lock()
+        self._closing = threading.Event()
         self.closed = False
 
     def receive(self):
@@ -192,6 +195,14 @@ class Connection:
             self.send_raw(data[:HEADER_SIZE + body // 2] if body > 1 else data[:HEADER_SIZE // 2])
             self.close()
             return
+        if fault == "trickle":
+            for index in range(len(data)):
+                if index and self._closing.wait(TRICKLE_SECONDS):
+                    return
+                self.send_raw(data[index:index + 1])
+                if self.closed:
+                    return
+            return
         self.send_raw(data)
 
     def send_raw(self, data):
@@ -207,6 +218,7 @@ class Connection:
 
     def close(self):
         self.closed = True
+        self._closing.set()
         try:
             self.sock.shutdown(socket.SHUT_RDWR)
         except OSError:
@@ -298,7 +310,7 @@ def fault_option(text):
 
 FAULT_HELP = ("answer the request WHAT with FAULT, one of: silent (no answer), cut (half the answer, then the "
               "connection closes), noise (bytes of no protocol), inflate (a body flagged compressed that does not "
-              "inflate)")
+              "inflate), trickle (the answer a byte every %d seconds)" % TRICKLE_SECONDS)
 
 
 def run_until_stdin_closes(server, name):

@@ -95,13 +95,15 @@ LRESULT CALLBACK HostWindow::Procedure(HWND window, UINT number, WPARAM wparam, 
     }
   }
   if (number == WM_CLOSE) {
+    // The quit request comes first, so that what the close handler starts knows that the program is ending: the
+    // log-off goes out, but nobody waits for a server that may never answer.
+    ShowWindow(window, SW_HIDE);
+    PostQuitMessage(0);
     try {
       self->on_close_();
     } catch (...) {
       // The window goes all the same; what failed was logged by its owner.
     }
-    ShowWindow(window, SW_HIDE);
-    PostQuitMessage(0);
     return 0;
   }
   return DefWindowProcW(window, number, wparam, lparam);

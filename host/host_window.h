@@ -16,7 +16,7 @@ std::string PlainText(std::string_view markup);
 
 class HostWindow {
  public:
-  // `on_close` runs when the user closes the window, before it goes.
+  // `on_close` runs when the user closes the window, once the quit request is posted.
   HostWindow(std::string title, bool unattended, std::function<void()> on_close);
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
@@ -41,7 +41,8 @@ class HostWindow {
   std::function<void()> on_close_;
   UniqueWindow window_;
   HWND wait_text_ = nullptr;
-  WaitBox wait_box_;
+  // Closing it closes the host, as closing the main window does: the trader wants to stop waiting.
+  WaitBox wait_box_{[this] { PostMessageW(window_.Get(), WM_CLOSE, 0, 0); }};
   std::function<bool(UINT, WPARAM, LPARAM, LRESULT&)> hook_;
 };
 

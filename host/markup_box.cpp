@@ -1,5 +1,6 @@
 #include "host/markup_box.h"
 
+#include <functional>
 #include <memory>
 
 #include "base/encoding.h"
@@ -17,6 +18,7 @@ struct MarkupPane {
   bool Error = false;
   bool Buttons = true;
   bool Closed = false;
+  std::function<void()> OnClose;
 };
 
 namespace {
@@ -82,7 +84,10 @@ LRESULT CALLBACK Procedure(HWND window, UINT number, WPARAM wparam, LPARAM lpara
         }
         break;
       case WM_CLOSE:
-        if (pane) pane->Closed = true;
+        if (pane) {
+          pane->Closed = true;
+          if (pane->OnClose) pane->OnClose();
+        }
         return 0;
       default:
         break;
@@ -164,8 +169,9 @@ void ShowMarkupBox(HWND owner, const std::wstring& title, std::string_view marku
   if (!pane.Closed) PostQuitMessage(0);
 }
 
-WaitBox::WaitBox() : pane_(std::make_unique<MarkupPane>()) {
+WaitBox::WaitBox(std::function<void()> on_close) : pane_(std::make_unique<MarkupPane>()) {
   pane_->Buttons = false;
+  pane_->OnClose = std::move(on_close);
 }
 
 WaitBox::~WaitBox() {

@@ -1,6 +1,7 @@
 // The host's small windows that show module texts with their caption markup drawn: the message box and the wait text.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ void ShowMarkupBox(HWND owner, const std::wstring& title, std::string_view marku
 // A small window in the middle of the screen that says what the module is waiting for, until it is hidden.
 class WaitBox {
  public:
-  WaitBox();
+  // `on_close` runs when the user closes it: whoever waits is then told to stop.
+  explicit WaitBox(std::function<void()> on_close);
   WaitBox(const WaitBox&) = delete;
   WaitBox& operator=(const WaitBox&) = delete;
   ~WaitBox();

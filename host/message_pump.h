@@ -7,8 +7,9 @@
 
 namespace quorvel {
 
-// True as soon as `done` is, false when the time runs out or the program is asked to quit (the quit request stays
-// queued for the outer loop).
+// True as soon as `done` is, false when the time runs out or the program is asked to quit: then at once, also when
+// the request came before the wait, and it stays queued for the outer loop (QuitRequested of platform/message_pump.h
+// tells the two apart).
 bool PumpUntil(const std::function<bool()>& done, uint32_t timeout_ms);
 
 }  // namespace quorvel

@@ -6,12 +6,14 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "host/message_pump.h"
+#include "platform/message_pump.h"
 
 namespace quorvel {
 namespace {
 
 constexpr UINT kEventMessage = WM_USER + 1;
 constexpr uint32_t kDefaultTimeOutMs = 10000;
+constexpr std::string_view kEndingText = "程序正在关闭, 不再等待服务器";
 
 std::string CurrentErrorText() {
   try {
@@ -121,11 +123,21 @@ bool TcpChannel::Connect(bool wait) {
   if (!wait) return true;
   // The connect and the login each end by themselves within the time-out; this bound is only the last resort.
   if (!PumpUntil([this] { return outcome_.has_value(); }, 3 * TimeOutMs())) {
+    if (Ending()) return false;
     last_error_ = "连接超时";
     Drop(CS_TIMEOUT, last_error_);
     return false;
   }
   return *outcome_;
+}
+
+bool TcpChannel::Ending() {
+  if (!QuitRequested()) return false;
+  // The program is closing: the connection goes without a word to the module, whose sequence is ending too.
+  last_error_ = kEndingText;
+  Log(last_error_);
+  Drop(CS_NONE, {});
+  return true;
 }
 
 void TcpChannel::Disconnect() {
@@ -345,6 +357,7 @@ bool TcpChannel::SendRequest(TSocketPacket& request, TSocketPacket* reply) {
   const bool answered = waiting->Answered;
   pending_.erase(waiting);
   if (answered) return true;
+  if (!done && Ending()) return false;
   if (!done) {
     last_error_ = FormatText("等待类型 %s 的应答超时", {std::to_string(type)});
     Log(last_error_);

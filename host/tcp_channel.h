@@ -85,6 +85,8 @@ class TcpChannel final : public THostObject<ITCPService> {
   void Drop(TChannelStatus status, const std::string& reason);
   void Report(TChannelStatus status, const std::string& text);
   void Settle(bool logged_in);
+  // After a wait that did not end by itself: whether the program is closing, which then ends the connection.
+  bool Ending();
   // Runs a call into a module object. An error it raises is logged and ends the connection.
   bool Guarded(const char* what, const std::function<void()>& call);
   void Log(const std::string& text);

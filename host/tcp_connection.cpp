@@ -57,140 +57,164 @@ WinsockSession::~WinsockSession() {
   WSACleanup();
 }
 
-TcpConnection::TcpConnection(uint32_t id, std::string host, uint16_t port, uint32_t timeout_ms, size_t header_size,
-                             std::shared_ptr<ConnectionInbox> inbox)
-    : id_(id),
-      host_(std::move(host)),
-      port_(port),
-      timeout_ms_(timeout_ms),
-      header_size_(header_size),
-      inbox_(std::move(inbox)),
-      socket_(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)),
-      stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      network_(WSACreateEvent()) {
-  if (socket_ == INVALID_SOCKET) ThrowSystemError("socket", WSAGetLastError());
-  if (!stop_ || !network_) {
-    closesocket(socket_);
+TcpConnection::State::State(uint32_t id, std::string host, uint16_t port, uint32_t timeout_ms, size_t header_size,
+                            std::shared_ptr<ConnectionInbox> inbox)
+    : Id(id),
+      Host(std::move(host)),
+      Port(port),
+      TimeOutMs(timeout_ms),
+      HeaderSize(header_size),
+      Inbox(std::move(inbox)),
+      Socket(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)),
+      Stop(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      Network(WSACreateEvent()) {
+  if (Socket == INVALID_SOCKET) ThrowSystemError("socket", WSAGetLastError());
+  if (!Stop || !Network) {
+    closesocket(Socket);
     ThrowSystemError("CreateEvent");
   }
-  thread_ = std::thread([this] { Run(); });
+}
+
+TcpConnection::State::~State() {
+  closesocket(Socket);
+}
+
+void TcpConnection::State::Push(ConnectionEvent::Kind what, std::string data) {
+  Inbox->Push({Id, what, std::move(data)});
+}
+
+TcpConnection::TcpConnection(uint32_t id, std::string host, uint16_t port, uint32_t timeout_ms, size_t header_size,
+                             std::shared_ptr<ConnectionInbox> inbox)
+    : state_(std::make_shared<State>(id, std::move(host), port, timeout_ms, header_size, std::move(inbox))) {
+  thread_ = std::thread([state = state_] { Run(state); });
 }
 
 TcpConnection::~TcpConnection() {
-  SetEvent(stop_.Get());
-  thread_.join();
-  closesocket(socket_);
-}
-
-void TcpConnection::Push(ConnectionEvent::Kind what, std::string data) {
-  inbox_->Push({id_, what, std::move(data)});
-}
-
-void TcpConnection::Run() noexcept {
-  try {
-    Connect();
-    Receive();
-  } catch (const Stopped&) {
-  } catch (const std::exception& error) {
-    Push(ConnectionEvent::Kind::kClosed, error.what());
-  } catch (...) {
-    Push(ConnectionEvent::Kind::kClosed, "未知错误");
+  SetEvent(state_->Stop.Get());
+  // The thread marks the lookup before it looks at the stop event, and this side the other way round: either the
+  // thread sees the stop and ends at once, or this side sees the lookup and leaves the thread to end by itself.
+  if (state_->Resolving) {
+    thread_.detach();
+  } else {
+    thread_.join();
   }
 }
 
-void TcpConnection::Connect() {
+void TcpConnection::Run(const std::shared_ptr<State>& state) noexcept {
+  try {
+    Connect(*state);
+    Receive(*state);
+  } catch (const Stopped&) {
+  } catch (const std::exception& error) {
+    state->Push(ConnectionEvent::Kind::kClosed, error.what());
+  } catch (...) {
+    state->Push(ConnectionEvent::Kind::kClosed, "未知错误");
+  }
+}
+
+void TcpConnection::Connect(State& state) {
   ADDRINFOW hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   ADDRINFOW* found = nullptr;
-  if (const int code = GetAddrInfoW(ToWide(host_).c_str(), std::to_wstring(port_).c_str(), &hints, &found); code != 0) {
-    Push(ConnectionEvent::Kind::kConnectFailed, FormatText("找不到服务器 %s: %s", {host_, SocketErrorText(code)}));
+  state.Resolving = true;
+  if (WaitForSingleObject(state.Stop.Get(), 0) == WAIT_OBJECT_0) throw Stopped{};
+  const int lookup = GetAddrInfoW(ToWide(state.Host).c_str(), std::to_wstring(state.Port).c_str(), &hints, &found);
+  state.Resolving = false;
+  // The connection may have gone meanwhile, without waiting for the lookup.
+  if (WaitForSingleObject(state.Stop.Get(), 0) == WAIT_OBJECT_0) {
+    if (lookup == 0) FreeAddrInfoW(found);
+    throw Stopped{};
+  }
+  if (lookup != 0) {
+    state.Push(ConnectionEvent::Kind::kConnectFailed,
+               FormatText("找不到服务器 %s: %s", {state.Host, SocketErrorText(lookup)}));
     throw Stopped{};
   }
   const ScopeExit free_found([&] { FreeAddrInfoW(found); });
 
-  if (WSAEventSelect(socket_, network_.Get(), FD_CONNECT | FD_READ | FD_CLOSE) != 0) {
+  if (WSAEventSelect(state.Socket, state.Network.Get(), FD_CONNECT | FD_READ | FD_CLOSE) != 0) {
     ThrowSystemError("WSAEventSelect", WSAGetLastError());
   }
-  if (connect(socket_, found->ai_addr, static_cast<int>(found->ai_addrlen)) == 0) {
-    Push(ConnectionEvent::Kind::kConnected);
+  if (connect(state.Socket, found->ai_addr, static_cast<int>(found->ai_addrlen)) == 0) {
+    state.Push(ConnectionEvent::Kind::kConnected);
     return;
   }
   if (const int code = WSAGetLastError(); code != WSAEWOULDBLOCK) {
-    Push(ConnectionEvent::Kind::kConnectFailed, SocketErrorText(code));
+    state.Push(ConnectionEvent::Kind::kConnectFailed, SocketErrorText(code));
     throw Stopped{};
   }
-  const std::array<HANDLE, 2> handles{stop_.Get(), network_.Get()};
-  for (const ULONGLONG deadline = GetTickCount64() + timeout_ms_;;) {
+  const std::array<HANDLE, 2> handles{state.Stop.Get(), state.Network.Get()};
+  for (const ULONGLONG deadline = GetTickCount64() + state.TimeOutMs;;) {
     const ULONGLONG now = GetTickCount64();
     const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
     const DWORD woken = WaitForMultipleObjects(handles.size(), handles.data(), FALSE, left);
     if (woken == WAIT_OBJECT_0) throw Stopped{};
     if (woken == WAIT_TIMEOUT) {
-      Push(ConnectionEvent::Kind::kTimedOut);
+      state.Push(ConnectionEvent::Kind::kTimedOut);
       throw Stopped{};
     }
     WSANETWORKEVENTS events{};
-    if (WSAEnumNetworkEvents(socket_, network_.Get(), &events) != 0) {
+    if (WSAEnumNetworkEvents(state.Socket, state.Network.Get(), &events) != 0) {
       ThrowSystemError("WSAEnumNetworkEvents", WSAGetLastError());
     }
     if (events.lNetworkEvents & FD_CONNECT) {
       if (const int code = events.iErrorCode[FD_CONNECT_BIT]; code != 0) {
-        Push(ConnectionEvent::Kind::kConnectFailed, SocketErrorText(code));
+        state.Push(ConnectionEvent::Kind::kConnectFailed, SocketErrorText(code));
         throw Stopped{};
       }
-      Push(ConnectionEvent::Kind::kConnected);
+      state.Push(ConnectionEvent::Kind::kConnected);
       // Data may have come with the connection already.
-      if (events.lNetworkEvents & (FD_READ | FD_CLOSE)) SetEvent(network_.Get());
+      if (events.lNetworkEvents & (FD_READ | FD_CLOSE)) SetEvent(state.Network.Get());
       return;
     }
   }
 }
 
-void TcpConnection::Receive() {
-  FrameReader reader(header_size_);
+void TcpConnection::Receive(State& state) {
+  FrameReader reader(state.HeaderSize);
   std::array<char, 16384> block;
-  const std::array<HANDLE, 2> handles{stop_.Get(), network_.Get()};
+  const std::array<HANDLE, 2> handles{state.Stop.Get(), state.Network.Get()};
   for (;;) {
     if (WaitForMultipleObjects(handles.size(), handles.data(), FALSE, INFINITE) == WAIT_OBJECT_0) throw Stopped{};
     WSANETWORKEVENTS events{};
-    if (WSAEnumNetworkEvents(socket_, network_.Get(), &events) != 0) {
+    if (WSAEnumNetworkEvents(state.Socket, state.Network.Get(), &events) != 0) {
       ThrowSystemError("WSAEnumNetworkEvents", WSAGetLastError());
     }
     // Read until the socket has nothing more: a close may come together with the last data.
     for (;;) {
-      const int count = recv(socket_, block.data(), block.size(), 0);
+      const int count = recv(state.Socket, block.data(), block.size(), 0);
       if (count > 0) {
         for (std::string& frame : reader.Feed({block.data(), static_cast<size_t>(count)})) {
-          Push(ConnectionEvent::Kind::kPacket, std::move(frame));
+          state.Push(ConnectionEvent::Kind::kPacket, std::move(frame));
         }
         if (reader.Broken()) {
-          Push(ConnectionEvent::Kind::kClosed, "服务器发来的数据不是有效的包");
+          state.Push(ConnectionEvent::Kind::kClosed, "服务器发来的数据不是有效的包");
           throw Stopped{};
         }
         continue;
       }
       if (count == 0) {
-        Push(ConnectionEvent::Kind::kClosed, "连接被服务器关闭");
+        state.Push(ConnectionEvent::Kind::kClosed, "连接被服务器关闭");
         throw Stopped{};
       }
       const int code = WSAGetLastError();
       if (code == WSAEWOULDBLOCK) break;
-      Push(ConnectionEvent::Kind::kClosed, SocketErrorText(code));
+      state.Push(ConnectionEvent::Kind::kClosed, SocketErrorText(code));
       throw Stopped{};
     }
     if (events.lNetworkEvents & FD_CLOSE) {
       const int code = events.iErrorCode[FD_CLOSE_BIT];
-      Push(ConnectionEvent::Kind::kClosed, code == 0 ? "连接被服务器关闭" : SocketErrorText(code));
+      state.Push(ConnectionEvent::Kind::kClosed, code == 0 ? "连接被服务器关闭" : SocketErrorText(code));
       throw Stopped{};
     }
   }
 }
 
 void TcpConnection::Send(std::string_view bytes) {
-  const ULONGLONG deadline = GetTickCount64() + timeout_ms_;
+  const ULONGLONG deadline = GetTickCount64() + state_->TimeOutMs;
   while (!bytes.empty()) {
-    const int count = send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0);
+    const int count = send(state_->Socket, bytes.data(), static_cast<int>(bytes.size()), 0);
     if (count > 0) {
       bytes.remove_prefix(static_cast<size_t>(count));
       continue;
@@ -202,7 +226,7 @@ void TcpConnection::Send(std::string_view bytes) {
     if (now >= deadline) throw Error("发送超时");
     fd_set writable;
     FD_ZERO(&writable);
-    FD_SET(socket_, &writable);
+    FD_SET(state_->Socket, &writable);
     const auto left = static_cast<long>(deadline - now);
     timeval wait{left / 1000, (left % 1000) * 1000};
     select(0, nullptr, &writable, nullptr, &wait);

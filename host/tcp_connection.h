@@ -4,6 +4,7 @@
 // one event and so cannot read on one thread while another sends.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -48,28 +49,43 @@ class TcpConnection {
                 std::shared_ptr<ConnectionInbox> inbox);
   TcpConnection(const TcpConnection&) = delete;
   TcpConnection& operator=(const TcpConnection&) = delete;
-  // Closed on return; events that are still in the inbox keep this connection's number.
+  // Closed on return; events that are still in the inbox keep this connection's number. A thread that is still
+  // looking the server's name up is not waited for: it ends by itself once the lookup returns, and then closes.
   ~TcpConnection();
 
-  uint32_t Id() const { return id_; }
+  uint32_t Id() const { return state_->Id; }
   // Only after kConnected. Throws an Error when the bytes cannot all be sent within the time-out.
   void Send(std::string_view bytes);
 
  private:
-  void Run() noexcept;
-  void Connect();
-  void Receive();
-  void Push(ConnectionEvent::Kind what, std::string data = {});
+  // What the thread works with; it lives as long as the thread does, which may outlive the connection.
+  struct State {
+    State(uint32_t id, std::string host, uint16_t port, uint32_t timeout_ms, size_t header_size,
+          std::shared_ptr<ConnectionInbox> inbox);
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State();
 
-  uint32_t id_;
-  std::string host_;
-  uint16_t port_;
-  uint32_t timeout_ms_;
-  size_t header_size_;
-  std::shared_ptr<ConnectionInbox> inbox_;
-  SOCKET socket_ = INVALID_SOCKET;
-  UniqueKernelHandle stop_;
-  UniqueKernelHandle network_;
+    void Push(ConnectionEvent::Kind what, std::string data = {});
+
+    uint32_t Id;
+    std::string Host;
+    uint16_t Port;
+    uint32_t TimeOutMs;
+    size_t HeaderSize;
+    std::shared_ptr<ConnectionInbox> Inbox;
+    SOCKET Socket = INVALID_SOCKET;
+    UniqueKernelHandle Stop;
+    UniqueKernelHandle Network;
+    // Set while the thread waits in the name lookup, which no event can end.
+    std::atomic<bool> Resolving = false;
+  };
+
+  static void Run(const std::shared_ptr<State>& state) noexcept;
+  static void Connect(State& state);
+  static void Receive(State& state);
+
+  std::shared_ptr<State> state_;
   std::thread thread_;
 };
 

@@ -1,7 +1,7 @@
 #include "core/login_manage.h"
 
 #include "base/text.h"
-#include "platform/message_pump.h"
+#include "toolkit/message_loop.h"
 
 namespace quorvel {
 
@@ -16,6 +16,11 @@ bool TLoginManage::LoginAll(std::string_view skip_name) {
       throw;
     }
     host.CloseWaiting(true);
+    if (pass.Ending) {
+      // No window of the sequence outlives it, as after a success.
+      context_.LoginWindow.Free();
+      return false;
+    }
     if (pass.Exited) return pass.Result;
     if (!pass.Failed) break;
   }
@@ -27,28 +32,34 @@ bool TLoginManage::LoginAll(std::string_view skip_name) {
 
 TLoginManage::Pass TLoginManage::RunPass(std::string_view skip_name) {
   IModuleHost& host = *context_.Host;
+  // Once the application is terminating, a step's failure is only the end of its wait: no reason to show, and no pass
+  // to start again, for a trader who has closed the program.
+  constexpr Pass kEnding{.Ending = true};
+  if (Terminated()) return kEnding;
   for (TInterfaceModule* module : host.GetModuleList()) {
     ILoginStep* step = module->As<ILoginStep>();
     if (step == nullptr) {
-      ProcessPendingMessages();
+      ProcessMessages();
+      if (Terminated()) return kEnding;
       continue;
     }
     if (IModuleName* name = module->As<IModuleName>(); name != nullptr && SameText(name->GetName(), skip_name)) {
       continue;
     }
     const bool ok = step->Execute();
+    if (Terminated()) return kEnding;
+    // A step that gives no reason of its own has nothing to tell, needed or not: in the offline mode the trade step
+    // ends with the market's failure, which the market step shows next.
+    const std::string error = ok ? std::string() : step->GetLastError();
     if (!ok && step->IsNeeded()) {
       host.CloseWaiting(true);
-      ShowHostError(host, step->GetLastError());
+      if (!IsBlankText(error)) ShowHostError(host, error);
       return {.Failed = true};
     }
-    // A step without a reason of its own has nothing to tell: in the offline mode the trade step ends with the
-    // market's failure, which the market step shows next.
-    if (const std::string error = ok ? std::string() : step->GetLastError(); !IsBlankText(error)) {
-      ShowHostNotice(host, error, 1);
-    }
+    if (!IsBlankText(error)) ShowHostNotice(host, error, 1);
     if (context_.LoginWindow.ExitRequested()) return {.Exited = true, .Result = ok};
-    ProcessPendingMessages();
+    ProcessMessages();
+    if (Terminated()) return kEnding;
   }
   return {};
 }

@@ -19,15 +19,18 @@ class TLoginManage final : public TModuleObject<ILoginManager, IModuleName> {
   bool CheckLoginKind(const std::string&) override { return true; }
   std::string GetName() override { return "Sys.LoginManage"; }
 
-  // Skips the step of the object with this name. False only when the window's exit button ended a failed step.
+  // Skips the step of the object with this name. False when the window's exit button ended a failed step, and when
+  // the application began to terminate: the sequence then ends at once, without a word and without HM_LOGIN_DONE.
   bool LoginAll(std::string_view skip_name);
 
  private:
-  // One pass over the objects: whether no needed step failed, or the exit button's result when it was pressed.
+  // One pass over the objects: whether no needed step failed, or the exit button's result when it was pressed, or
+  // whether the application began to terminate.
   struct Pass {
     bool Failed = false;
     bool Exited = false;
     bool Result = false;
+    bool Ending = false;
   };
   Pass RunPass(std::string_view skip_name);
 

@@ -19,4 +19,9 @@ bool ProcessPendingMessages() {
   return true;
 }
 
+bool QuitRequested() {
+  MSG message;
+  return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE | PM_QS_POSTMESSAGE) != FALSE;
+}
+
 }  // namespace quorvel

@@ -13,4 +13,8 @@ bool DispatchThreadMessage(MSG& message);
 // and it is put back for the loop that owns it.
 bool ProcessPendingMessages();
 
+// Whether a quit message waits in the thread's queue. Nothing is taken from the queue and nothing is dispatched, sent
+// messages included, so that a loop can ask at any time whether the application is ending.
+bool QuitRequested();
+
 }  // namespace quorvel

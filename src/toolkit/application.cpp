@@ -60,6 +60,8 @@ bool TApplication::Dispatch(MSG& message) {
 }
 
 bool TApplication::HandleMessage() {
+  // The request may have been taken by a loop that did not put it back: waiting now could last for good.
+  if (Terminated()) return false;
   MSG message{};
   if (GetMessageW(&message, nullptr, 0, 0) <= 0) message.message = WM_QUIT;
   return Dispatch(message);
@@ -71,6 +73,11 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Terminate() {
   PostQuitMessage(0);
+}
+
+bool TApplication::Terminated() {
+  if (!terminated_ && QuitRequested()) terminated_ = true;
+  return terminated_;
 }
 
 void TApplication::HandleException(const std::exception& error) {

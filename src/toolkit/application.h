@@ -29,13 +29,15 @@ class TApplication {
   virtual void SetIcon(HICON icon);
 
   // Waits for one message and dispatches it; false when the thread was asked to quit (the request stays queued, so
-  // the loops further out end too).
+  // the loops further out end too), at once once the application is terminating.
   virtual bool HandleMessage();
   // Dispatches what is queued, without waiting.
   virtual void ProcessMessages();
   // Asks the thread's loops to end; modal loops end with mrCancel.
   virtual void Terminate();
-  bool Terminated() const { return terminated_; }
+  // Whether the application is ending: a loop of this application met the quit request, or the request waits in the
+  // queue (a loop that is not the application's may have met it and put it back). Once true, it stays true.
+  bool Terminated();
 
   // An exception that a handler threw: OnException when set, else a message box with the error's text.
   virtual void HandleException(const std::exception& error);

@@ -184,12 +184,19 @@ void TForm::SetVisible(bool visible) {
     visible_ = true;
     DoShow();
     if (!alive || !Visible()) return;
+    if (modal_disabled_) {
+      for (HWND window : *modal_disabled_) EnableWindow(window, FALSE);
+    }
     ShowWindow(Handle(), activates_on_show_ ? SW_SHOW : SW_SHOWNA);
     if (alive && activates_on_show_ && !active_control_) FocusFirst();
   } else {
     visible_ = false;
     DoHide();
     if (!alive) return;
+    // Before the window goes, so that the one that was active can take the keyboard back.
+    if (modal_disabled_) {
+      for (HWND window : *modal_disabled_) EnableWindow(window, TRUE);
+    }
     if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
   }
 }
@@ -328,6 +335,7 @@ TModalResult TForm::ShowModal() {
   for (HWND window : disabled) EnableWindow(window, FALSE);
   const TAliveGuard alive(*this);
   modal_ = true;
+  modal_disabled_ = &disabled;
   modal_result_ = mrNone;
   TModalResult result = mrCancel;
   try {
@@ -357,12 +365,16 @@ TModalResult TForm::ShowModal() {
     }
   } catch (...) {
     for (HWND window : disabled) EnableWindow(window, TRUE);
-    if (alive) modal_ = false;
+    if (alive) {
+      modal_ = false;
+      modal_disabled_ = nullptr;
+    }
     throw;
   }
   for (HWND window : disabled) EnableWindow(window, TRUE);
   if (alive) {
     modal_ = false;
+    modal_disabled_ = nullptr;
     // The window that was active comes back before this one hides, so that the focus does not wander off.
     if (previous && IsWindow(previous)) SetActiveWindow(previous);
     Hide();

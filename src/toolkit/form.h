@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "toolkit/win_control.h"
 
@@ -65,8 +66,10 @@ class TForm : public TWinControl {
 
   TModalResult ModalResult() const { return modal_result_; }
   void SetModalResult(TModalResult result) { modal_result_ = result; }
-  // Shows the form and runs messages until a modal result is set; the other windows of the thread are disabled
-  // meanwhile. A handler may free the form: the result is then mrCancel.
+  // Shows the form and runs messages until a modal result is set or the application terminates; the other windows
+  // of the thread are disabled meanwhile, but for the time that the form hides itself without ending its loop (as the
+  // login window does while a login runs): a program whose only modal window is hidden could not even be closed. A
+  // handler may free the form: the result is then mrCancel.
   TModalResult ShowModal();
   // Asks OnCloseQuery, then OnClose decides: hide, free (deferred), or nothing. A modal form ends with mrCancel.
   void Close();
@@ -121,6 +124,8 @@ class TForm : public TWinControl {
   bool modal_ = false;
   bool placed_ = false;
   TModalResult modal_result_ = mrNone;
+  // While the modal loop runs: the windows that it disabled.
+  const std::vector<HWND>* modal_disabled_ = nullptr;
 };
 
 }  // namespace quorvel

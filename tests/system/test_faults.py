@@ -12,9 +12,15 @@ and the box on the screen is photographed), that the host neither ends nor hangs
 the old one or the new one, and that the next attempt succeeds once the fault is gone: in the same run where the
 trader can try again without the check code (the offline login, the news), otherwise in a new start.
 
+A second table, CLOSES, has the trader close the host while the sequence waits on a server: at each step at which it
+speaks to one ("connect" is the trade connect itself, to a server that never takes the connection), with the server
+silent and with it trickling (a byte every few seconds), Alt+F4 on the host's main window or on its wait window ends
+the host within a few seconds, long before the channels' time-out; no error box comes, and every data file is whole.
+Its rows are named "close-step-fault-window".
+
 The cases run side by side, in groups, each group on a desktop of its own (scripts/desktop), with servers on ports of
 their own and a host directory of its own. QUORVEL_FAULT_GROUPS sets the number of groups (5), and QUORVEL_FAULT_ONLY
-runs only the cases that it names, as "step-fault" separated by commas. The table of what the trader saw is printed
+runs only the cases that it names, as "step-fault" (or "close-step-fault-window") separated by commas. The table of what the trader saw is printed
 at the end, and the screenshots are kept in build/windows/screenshots/faults.
 """
 
@@ -97,6 +103,18 @@ CASES = [
 ]
 
 
+# The trader closes the host at each step at which the sequence waits on a server, on each window that takes the key.
+# The channels' time-out is long, so that only the close can end the wait in time.
+CLOSE_TIME_OUT_MS = 120000
+# A few seconds, counted from the key.
+CLOSE_PATIENCE = 8
+# The host's wait window, shown while the sequence waits on a server.
+WAIT_WINDOW = "请稍候"
+CLOSE_STEPS = [("connect", "silent")] + [(step, fault) for step in ("trade", "market", "offline", "list", "download")
+                                         for fault in ("silent", "trickle")]
+CLOSES = [(step, fault, target) for step, fault in CLOSE_STEPS for target in ("main", "wait")]
+
+
 def plain(markup):
     return re.sub(r"<[^>]*>", "", markup)
 
@@ -126,10 +144,36 @@ def old_files(news_root):
     return files
 
 
+class FullPort:
+    """A port of 127.0.0.1 where a server listens and takes nobody: its queue of connections is full, so a connection
+    neither succeeds nor fails until the client gives up."""
+
+    def __init__(self):
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.socket.bind(("127.0.0.1", 0))
+        self.socket.listen(0)
+        self.port = self.socket.getsockname()[1]
+        self.fillers = []
+        # The queue takes one more than its length; then the kernel drops what comes.
+        while True:
+            filler = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            filler.settimeout(0.5)
+            self.fillers.append(filler)
+            try:
+                filler.connect(("127.0.0.1", self.port))
+            except (socket.timeout, BlockingIOError):
+                return
+
+    def close(self):
+        for filler in self.fillers:
+            filler.close()
+        self.socket.close()
+
+
 class Case:
     """One row of the table: its servers, its host directory, and its road."""
 
-    def __init__(self, test, stack, folder, step, fault):
+    def __init__(self, test, stack, folder, step, fault, time_out_ms=TIME_OUT_MS):
         self.test, self.stack, self.step, self.fault = test, stack, step, fault
         self.name = "%s-%s" % (step, fault)
         self.dead = {}
@@ -149,8 +193,12 @@ class Case:
         if fault == "down" and step in ("trade", "market", "offline", "list", "offline_ware"):
             section = {"trade": "Trade", "list": "WareParam", "offline_ware": "WareParam"}.get(step, "Market")
             ports[section] = self.hold(section).port
+        if step == "connect":
+            full = FullPort()
+            self.stack.callback(full.close)
+            ports["Trade"] = full.port
         self.arm(fault)
-        overrides = {(section, "TimeOut"): TIME_OUT_MS for section in ("Trade", "Market", "WareParam", "Report")}
+        overrides = {(section, "TimeOut"): time_out_ms for section in ("Trade", "Market", "WareParam", "Report")}
         # The last login's box would stand in the way of the next one.
         overrides["Host", "ShowLastLogin"] = 0
         self.directory = make_host_directory(folder / "host", ROOT / "demo" / "host", DIST, ports, overrides)
@@ -181,7 +229,7 @@ class Case:
         """Puts the fault in place at the case's step, or takes it away with None."""
         step = self.step
         # Down, the host is pointed at a dead port; only the file server goes down by itself, after the list.
-        if fault == "down" and step != "download":
+        if fault == "down" and step != "download" or step == "connect":
             return
         if step == "trade":
             self.trade.faults = {trade_server.LOGIN: fault} if fault else {}
@@ -360,24 +408,67 @@ class Case:
         return "nothing (the next poll tries again)", "the next poll in the same run"
 
 
+class CloseCase(Case):
+    """One row of CLOSES: the sequence waits on a server at the step, and the trader closes the host."""
+
+    def __init__(self, test, stack, folder, step, fault, target):
+        super().__init__(test, stack, folder, step, fault, time_out_ms=CLOSE_TIME_OUT_MS)
+        self.target = target
+        self.name = "close-%s-%s-%s" % (step, fault, target)
+
+    def waiting(self):
+        """Whether the sequence has reached the step and waits there on the server."""
+        if self.step == "connect":
+            return any(line.startswith("wait ") and "交易服务器" in line for line in self.session.lines())
+        if self.step == "trade":
+            return any(kind == trade_server.LOGIN for kind, _, _ in self.trade.requests)
+        if self.step in ("market", "offline"):
+            return any(kind == market_server.LOGIN for kind, _ in self.market.requests)
+        return any(request[0] == ("3" if self.step == "list" else "w") for request in self.files.requests)
+
+    def run(self):
+        self.session = session = self.start() if self.step == "offline" else self.start(*ACCOUNT)
+        if self.step == "offline":
+            self.log_in_offline(session)
+        session.wait_for(self.waiting, "the sequence to wait on the server at " + self.step)
+        window = session.window(WAIT_WINDOW if self.target == "wait" else BOX)
+        session.focus(window)
+        self.shot(session)
+        subprocess.run(["xdotool", "key", "--window", window, "alt+F4"], check=True)
+        try:
+            code, _ = session.finish(patience=CLOSE_PATIENCE)
+        except AssertionError:
+            self.shot(session)
+            raise
+        self.test.assertEqual(code, 0)
+        self.test.assertFalse(session.has_line("error "), "\n".join(session.lines()))
+        self.files_whole()
+        return "Alt+F4 on the %s window: the host ended, no box" % self.target, "the data files whole"
+
+
 def chosen_cases():
-    """The whole table, or the cases that QUORVEL_FAULT_ONLY names, as "step-fault" separated by commas."""
+    """The rows of both tables, or those that QUORVEL_FAULT_ONLY names, separated by commas, as "step-fault" and
+    "close-step-fault-window"."""
+    rows = [("%s-%s" % case[:2], case) for case in CASES] + [("close-%s-%s-%s" % case, case) for case in CLOSES]
     only = [name for name in os.environ.get("QUORVEL_FAULT_ONLY", "").split(",") if name]
-    unknown = set(only) - {"%s-%s" % case[:2] for case in CASES}
+    unknown = set(only) - {name for name, _ in rows}
     if unknown:
         raise ValueError("QUORVEL_FAULT_ONLY names no case %s" % ", ".join(sorted(unknown)))
-    return [case for case in CASES if not only or "%s-%s" % case[:2] in only]
+    return [(name, case) for name, case in rows if not only or name in only]
 
 
 def run_group(test, cases, report):
-    for step, fault, expected in cases:
-        with test.subTest("%s-%s" % (step, fault)), contextlib.ExitStack() as stack:
+    for name, case in cases:
+        with test.subTest(name), contextlib.ExitStack() as stack:
             folder = pathlib.Path(tempfile.mkdtemp(prefix="fault."))
             stack.callback(shutil.rmtree, folder, True)
-            seen, retry = Case(test, stack, folder, step, fault).run(expected)
+            if name.startswith("close-"):
+                seen, retry = CloseCase(test, stack, folder, *case).run()
+            else:
+                step, fault, expected = case
+                seen, retry = Case(test, stack, folder, step, fault).run(expected)
             with open(report, "a", encoding="utf-8") as file:
-                file.write(json.dumps({"case": "%s %s" % (step, fault), "seen": seen, "retry": retry},
-                                      ensure_ascii=False) + "\n")
+                file.write(json.dumps({"case": name, "seen": seen, "retry": retry}, ensure_ascii=False) + "\n")
 
 
 class Faults(unittest.TestCase):
@@ -402,9 +493,9 @@ class Faults(unittest.TestCase):
         outputs = [(process.communicate()[0], process.returncode) for process in groups]
         if report.exists():
             rows = [json.loads(line) for line in report.read_text(encoding="utf-8").splitlines()]
-            order = {"%s %s" % (step, fault): n for n, (step, fault, _) in enumerate(CASES)}
+            order = {name: n for n, (name, _) in enumerate(chosen_cases())}
             for row in sorted(rows, key=lambda row: order[row["case"]]):
-                print("%-18s %s | %s" % (row["case"], row["seen"], row["retry"]))
+                print("%-32s %s | %s" % (row["case"], row["seen"], row["retry"]))
         for index, (output, code) in enumerate(outputs):
             with self.subTest(group=index):
                 self.assertEqual(code, 0, output)

@@ -225,6 +225,39 @@ TEST(Forms, ModalLoopEndsWithTheResultAndSurvivesHandlersThatThrowOrFree) {
   EXPECT_FALSE(window.form.Visible());
 }
 
+TEST(Forms, AModalFormThatHidesItselfGivesTheOtherWindowsBackAndEndsWhenTheApplicationTerminates) {
+  TApplication application;
+  TApplication& previous = Application();
+  SetApplication(application);
+  Window other;
+  other.Show();
+  Window modal;
+  std::vector<bool> enabled;
+  std::optional<Timer> later;
+  later.emplace([&] {
+    later->Stop();
+    enabled.push_back(IsWindowEnabled(other.form.Handle()));
+    modal.form.Hide();
+    enabled.push_back(IsWindowEnabled(other.form.Handle()));
+    modal.form.Show();
+    enabled.push_back(IsWindowEnabled(other.form.Handle()));
+    // Hidden while it waits, as the login window is while its login runs; the program is closed meanwhile.
+    modal.form.Hide();
+    PostQuitMessage(0);
+  });
+  later->Start(50);
+  EXPECT_EQ(modal.form.ShowModal(), mrCancel);
+  EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(IsWindowEnabled(other.form.Handle()));
+  EXPECT_TRUE(application.Terminated());
+  // A modal loop that starts once the application is terminating ends at once, also when nobody put the request
+  // back in the queue.
+  for (MSG message; PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);) {
+  }
+  EXPECT_EQ(modal.form.ShowModal(), mrCancel);
+  SetApplication(previous);
+}
+
 TEST(Forms, AHandlerMayFreeTheModalForm) {
   auto form = std::make_unique<TForm>(nullptr);
   TForm* raw = form.release();

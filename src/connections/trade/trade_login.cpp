@@ -81,6 +81,9 @@ bool TTrade_Login::Execute() {
     Channel().SetEnabled(false);
     return true;
   }
+  // Each login has its own reason: what an earlier one left (its success text among them) is no reason for this one
+  // to fail, if its window ends without a word from the channel.
+  last_error_.clear();
   // The disconnection that this causes is no news to the trader.
   status_sink_ = false;
   if (Channel().IsConnected()) Channel().Disconnect();

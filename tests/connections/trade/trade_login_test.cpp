@@ -260,7 +260,8 @@ TEST_F(TradeLogin, ChannelStatesSetTheLastErrorAndCloseTheWindowWithFailure) {
     int32_t result;
   } cases[] = {
       {CS_CONNECTED, "已连接", "已连接", TLoginWindowProbe::kUnset},
-      {CS_NONE, "none", "已连接", TLoginWindowProbe::kUnset},
+      // A window that ends without a word from the channel has no reason: not the one of the login before.
+      {CS_NONE, "none", "", TLoginWindowProbe::kUnset},
       {CS_TIMEOUT, "x", "连接[<GREEN>交易服务器</C>]超时", kModalCancel},
       {CS_CONNECT_FAILED, "拒绝", "连接[<GREEN>交易服务器</C>]失败!原因:<BR><RED>拒绝", kModalCancel},
       {CS_DISCONNECTED, "断开", "断开", kModalCancel},
@@ -278,6 +279,16 @@ TEST_F(TradeLogin, ChannelStatesSetTheLastErrorAndCloseTheWindowWithFailure) {
     EXPECT_EQ(Trade().LoggedIn, c.kind != CS_DISCONNECTED) << c.kind;
     Trade().ReportStatus(CS_NONE, "");
   }
+}
+
+TEST_F(TradeLogin, ALoginThatFailsAfterASuccessDoesNotGiveTheSuccessAsItsReason) {
+  LogInThroughTheWindow(LoginReply());
+  ASSERT_TRUE(Login().Execute());
+  EXPECT_EQ(Login().GetLastError(), "登录[<GREEN>交易服务器</C>]成功!");
+  // The next pass's window ends without a word, as a closing application ends it.
+  OnWindowShown = nullptr;
+  EXPECT_FALSE(Login().Execute());
+  EXPECT_EQ(Login().GetLastError(), "");
 }
 
 TEST_F(TradeLogin, AStepBeginsTheLoginAndDisconnectsBeforeItShowsTheWindow) {

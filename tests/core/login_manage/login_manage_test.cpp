@@ -5,8 +5,11 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "platform/message_pump.h"
 #include "support/fake_host.h"
 #include "support/portable/helpers.h"
+#include "toolkit/application.h"
+#include "toolkit/message_loop.h"
 
 namespace quorvel {
 namespace {
@@ -143,6 +146,88 @@ TEST_F(LoginManage, AnErrorInAStepClosesTheWaitTextAndReachesTheHost) {
   Step("Trade.Login", {true}).OnExecute = [] { throw Error("broken"); };
   EXPECT_EQ(ErrorOf([&] { manager.Execute(); }), "broken");
   EXPECT_EQ(host.MessagesOf("CloseWaiting").size(), 1u);
+  EXPECT_EQ(LoginDonePosted(), 0u);
+}
+
+TEST_F(LoginManage, TheErrorShownIsTheFailingStepsOwnAndABlankOneShowsNoBox) {
+  // The trade step succeeded and keeps its success text; the market step's reason is what the trader reads.
+  Step("Trade.Login", {true}).LastError = "登录[交易服务器]成功!";
+  Step("Market.Login", {false, false, true}).LastError = "登录行情服务器失败!原因:登录应答超时";
+  Step("FTP.Login", {true});
+  int runs = 0;
+  // On the second pass the market step fails without a reason: the pass starts again without a box.
+  steps[1]->OnExecute = [&] {
+    if (++runs == 2) steps[1]->LastError = " ";
+  };
+  EXPECT_TRUE(manager.Execute());
+  EXPECT_EQ(host.MessagesOf("Error"), std::vector<std::string>{"登录行情服务器失败!原因:登录应答超时"});
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(LoginDonePosted(), 1u);
+}
+
+// The application as the host hands it over, for as long as it lives; a step terminates it. The quit request is taken
+// from the queue again at the end, so that the loops of the next test run.
+struct TEndingApplication {
+  TEndingApplication() : previous(Application()) { SetApplication(application); }
+  ~TEndingApplication() {
+    for (MSG message; PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);) {
+    }
+    SetApplication(previous);
+  }
+
+  TApplication application;
+  TApplication& previous;
+};
+
+TEST_F(LoginManage, ATerminatingApplicationEndsTheSequenceWithoutABoxAndWithoutLoginDone) {
+  // Where the trader closes the program: the step that ends with it, failing or not, is the last one that runs.
+  const struct {
+    const char* name;
+    std::vector<bool> outcomes;
+    bool needed;
+    std::function<void()> terminate;
+  } cases[] = {
+      // A needed step fails once: a second pass would end the sequence, not hang the test.
+      {"a needed step fails", {false, true}, true, [] { Terminate(); }},
+      {"a step that is not needed fails", {false}, false, [] { Terminate(); }},
+      {"a step succeeds", {true}, true, [] { Terminate(); }},
+      // The quit message met by a loop inside the step, which put it back for the loops further out.
+      {"a loop put the quit request back",
+       {false, true},
+       true,
+       [] {
+         PostQuitMessage(0);
+         EXPECT_FALSE(ProcessPendingMessages());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TEndingApplication ending;
+    host.Modules.clear();
+    host.Messages.clear();
+    steps.clear();
+    log.clear();
+    Step("Trade.Login", {true});
+    Step("Market.Login", c.outcomes, c.needed).OnExecute = c.terminate;
+    Step("FTP.Login", {true});
+    // A window left open, as the offline market step leaves it, goes too.
+    context.LoginWindow.Ensure();
+    EXPECT_FALSE(manager.Execute());
+    EXPECT_EQ(log, (std::vector<std::string>{"Trade.Login", "Market.Login"}));
+    EXPECT_TRUE(host.MessagesOf("Error").empty());
+    EXPECT_TRUE(host.MessagesOf("Notice").empty());
+    EXPECT_EQ(host.MessagesOf("CloseWaiting").size(), 1u);
+    EXPECT_EQ(LoginDonePosted(), 0u);
+    EXPECT_EQ(context.LoginWindow.Window(), nullptr);
+  }
+}
+
+TEST_F(LoginManage, ASequenceStartedWhileTheApplicationEndsRunsNoStep) {
+  const TEndingApplication ending;
+  Step("Trade.Login", {true});
+  Terminate();
+  EXPECT_FALSE(manager.Execute());
+  EXPECT_TRUE(log.empty());
   EXPECT_EQ(LoginDonePosted(), 0u);
 }
 
