@@ -1,8 +1,12 @@
 #include "platform/message_window.h"
 
+#include <algorithm>
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "base/error.h"
+#include "base/scope_exit.h"
 #include "platform/system_error.h"
 #include "platform/this_module.h"
 
@@ -15,6 +19,18 @@ void ReportToDebugger(const std::exception& error) {
 
 constinit std::atomic<ExceptionReporter> exception_reporter = ReportToDebugger;
 
+// A reporter that shows a box runs a message loop of its own, in which the same handler can fail again: a timer's
+// next tick, a paint of what the box uncovered. Each such failure would open a box over the last until the stack ran
+// out, so a text that is being reported on this thread is not reported again meanwhile.
+void Report(const std::exception& error) {
+  thread_local std::vector<std::string> reporting;
+  std::string text = error.what();
+  if (std::find(reporting.begin(), reporting.end(), text) != reporting.end()) return;
+  reporting.push_back(std::move(text));
+  const ScopeExit done([] { reporting.pop_back(); });
+  exception_reporter.load()(error);
+}
+
 }  // namespace
 
 void SetExceptionReporter(ExceptionReporter reporter) {
@@ -26,12 +42,22 @@ void ReportCurrentException() noexcept {
     try {
       throw;
     } catch (const std::exception& error) {
-      exception_reporter.load()(error);
+      Report(error);
     } catch (...) {
-      exception_reporter.load()(Error("未知错误"));
+      Report(Error("未知错误"));
     }
   } catch (...) {
     // The reporter itself failed, and there is nobody left to tell.
+  }
+}
+
+std::string CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "未知错误";
   }
 }
 

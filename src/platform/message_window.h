@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/unique_handle.h"
 
@@ -20,8 +21,11 @@ struct TMessage {
 // exception is being handled. Without one they go to the debugger.
 using ExceptionReporter = void (*)(const std::exception& error);
 void SetExceptionReporter(ExceptionReporter reporter);
-// Hands the exception that is being handled to the reporter. Never throws.
+// Hands the exception that is being handled to the reporter. Never throws. An exception whose text is being reported
+// on the same thread at the time (the reporter's box turns the messages) is dropped.
 void ReportCurrentException() noexcept;
+// The text of the exception that is being handled; "未知错误" for one that is no std::exception.
+std::string CurrentExceptionText();
 
 // It belongs to the thread that made it. The handler gets timer messages and everything from WM_USER up, and may
 // destroy the window.

@@ -35,6 +35,80 @@ UniqueKernelHandle NewEvent() {
 struct AddressFreer {
   void operator()(ADDRINFOW* list) const { FreeAddrInfoW(list); }
 };
+using AddressList = std::unique_ptr<ADDRINFOW, AddressFreer>;
+
+ADDRINFOW StreamHints(int flags) {
+  ADDRINFOW hints{};
+  hints.ai_flags = flags;
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  return hints;
+}
+
+// A name's resolution knows no time-out and cannot be cut short, so it runs on a thread of its own, which the connect
+// waits for only until its deadline or an abort. One that is given up goes on by itself, holding the library, and
+// frees what it finds.
+struct TResolution {
+  std::wstring host;
+  std::wstring port;
+  UniqueKernelHandle done = NewEvent();
+  HMODULE library = nullptr;
+  int code = 0;
+  AddressList found;
+
+  static DWORD WINAPI Run(void* raw) {
+    HMODULE library = nullptr;
+    {
+      const std::unique_ptr<std::shared_ptr<TResolution>> holder(static_cast<std::shared_ptr<TResolution>*>(raw));
+      TResolution& resolution = **holder;
+      library = resolution.library;
+      const ADDRINFOW hints = StreamHints(0);
+      ADDRINFOW* found = nullptr;
+      resolution.code = GetAddrInfoW(resolution.host.c_str(), resolution.port.c_str(), &hints, &found);
+      resolution.found.reset(found);
+      SetEvent(resolution.done.Get());
+    }
+    FreeLibraryAndExitThread(library, 0);
+  }
+};
+
+// The host's addresses. `peer` names the connection in the errors; an abort, which sets `aborted`, and the deadline
+// end the wait.
+AddressList Resolve(const std::string& host, uint16_t port, Deadline deadline, HANDLE aborted,
+                    const std::string& peer) {
+  const std::wstring wide_host = ToWide(host);
+  const std::wstring wide_port = std::to_wstring(port);
+  // An address in figures needs nobody to ask.
+  const ADDRINFOW numeric = StreamHints(AI_NUMERICHOST);
+  ADDRINFOW* found = nullptr;
+  if (GetAddrInfoW(wide_host.c_str(), wide_port.c_str(), &numeric, &found) == 0) return AddressList(found);
+
+  auto resolution = std::make_shared<TResolution>();
+  resolution->host = wide_host;
+  resolution->port = wide_port;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&TResolution::Run),
+                          &resolution->library)) {
+    ThrowSystemError("GetModuleHandleEx");
+  }
+  auto holder = std::make_unique<std::shared_ptr<TResolution>>(resolution);
+  const UniqueKernelHandle thread(CreateThread(nullptr, 0, &TResolution::Run, holder.get(), 0, nullptr));
+  if (!thread) {
+    const DWORD code = GetLastError();
+    FreeLibrary(resolution->library);
+    ThrowSystemError("CreateThread", code);
+  }
+  holder.release();
+  const std::array handles{aborted, resolution->done.Get()};
+  const DWORD result = WaitForMultipleObjects(handles.size(), handles.data(), FALSE, deadline.Remaining());
+  if (result == WAIT_OBJECT_0) throw Error(FormatText("连接[%s]已被中断", {peer}));
+  if (result == WAIT_TIMEOUT) throw Error(FormatText("连接[%s]超时", {peer}));
+  if (result != WAIT_OBJECT_0 + 1) ThrowSystemError("WaitForMultipleObjects");
+  if (resolution->code != 0) {
+    throw Error(FormatText("无法解析主机名[%s]: %s", {peer, SystemErrorText(static_cast<DWORD>(resolution->code))}));
+  }
+  return std::move(resolution->found);
+}
 
 }  // namespace
 
@@ -66,15 +140,8 @@ void TcpSocket::Connect(const std::string& host, uint16_t port, Deadline deadlin
   peer_ = host + ":" + std::to_string(port);
   if (aborted_) throw Error(FormatText("连接[%s]已被中断", {peer_}));
 
-  ADDRINFOW hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_protocol = IPPROTO_TCP;
-  ADDRINFOW* found = nullptr;
-  if (const int code = GetAddrInfoW(ToWide(host).c_str(), std::to_wstring(port).c_str(), &hints, &found); code != 0) {
-    Fail("无法解析主机名", code);
-  }
-  const std::unique_ptr<ADDRINFOW, AddressFreer> addresses(found);
+  const AddressList addresses = Resolve(host, port, deadline, aborted_event_.Get(), peer_);
+  const ADDRINFOW* found = addresses.get();
 
   socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (socket_ == INVALID_SOCKET) Fail("无法创建套接字", WSAGetLastError());

@@ -34,7 +34,8 @@ class TcpSocket {
   TcpSocket& operator=(const TcpSocket&) = delete;
   ~TcpSocket();
 
-  // Resolves the host and connects. Throws an Error for a failure, a refusal, a time-out and a close.
+  // Resolves the host and connects, the resolution of a name within the deadline too. Throws an Error for a
+  // failure, a refusal, a time-out and a close.
   void Connect(const std::string& host, uint16_t port, Deadline deadline);
   // One send: it may take fewer bytes than it was given, which the caller then learns from the count.
   size_t Send(std::string_view bytes, Deadline deadline);

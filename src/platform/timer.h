@@ -10,7 +10,8 @@ namespace quorvel {
 
 class Timer {
  public:
-  // The action may stop, restart or destroy the timer.
+  // The action may stop, restart or destroy the timer. What it throws is reported (message_window.h) once for a run
+  // of ticks that fail alike, and no tick runs while the last one's action or report is still under way.
   explicit Timer(std::function<void()> on_tick);
 
   // Ticks every `interval_ms` from now on, also when it was running before.

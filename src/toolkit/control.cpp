@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/scope_exit.h"
 #include "toolkit/actions.h"
 #include "toolkit/hint.h"
 #include "toolkit/menus.h"
@@ -490,10 +491,11 @@ TGraphicControl::~TGraphicControl() {
 
 void TGraphicControl::PaintTo(HDC dc) {
   canvas_.SetHandle(dc);
+  // A paint that fails leaves no device context of a finished paint behind.
+  const ScopeExit release([this] { canvas_.SetHandle(nullptr); });
   // The canvas's font follows the control's, as everything that paints expects.
   canvas_.Font().Assign(Font());
   Paint();
-  canvas_.SetHandle(nullptr);
 }
 
 }  // namespace quorvel

@@ -221,6 +221,11 @@ TEST(ProxyClient, WithoutAProxyConnectsStraight) {
   client.SetPort(server.Port());
   client.Connect(5000);
   EXPECT_EQ(client.Socket().ReceiveExact(2, Deadline::After(5000)), "hi");
+  // A name is resolved on a thread of its own, which the connect waits for within its time.
+  client.Disconnect();
+  client.SetHost("localhost");
+  client.Connect(5000);
+  EXPECT_EQ(client.Socket().ReceiveExact(2, Deadline::After(5000)), "hi");
 
   // A kind that names no proxy goes straight too, with the plain handler.
   TProxyTCPClient unknown_kind;

@@ -12,6 +12,7 @@
 #include "toolkit/bitmap.h"
 #include "toolkit/form.h"
 #include "toolkit/hint.h"
+#include "toolkit/image.h"
 #include "toolkit/menus.h"
 #include "toolkit/message_loop.h"
 #include "toolkit/timer_component.h"
@@ -293,6 +294,67 @@ TEST(Application, ExceptionsOfHandlersReachItAndTheLoopGoesOn) {
   ClickAt(ScreenPoint(probe, 5, 5));
   ClickAt(ScreenPoint(probe, 30, 15));  // away from the first, so that it is no double click
   EXPECT_EQ(seen, (std::vector<std::string>{"无法连接", "无法连接"}));
+  SetExceptionReporter(nullptr);
+  SetApplication(previous);
+}
+
+// A box turns the messages while it is open: a timer goes on ticking and what the box covers is painted again. A
+// handler that fails every time must not open a box over a box until the stack runs out.
+TEST(Application, AHandlerThatFailsAgainWhileItsErrorIsShownIsShownOnce) {
+  TApplication application;
+  TApplication& previous = Application();
+  SetApplication(application);
+  InstallExceptionDisplay();
+  std::vector<std::string> seen;
+  int failures = 0;
+  const std::function<void()> fail = [&] {
+    ++failures;
+    throw Error("无法创建目录[报表]");
+  };
+  application.OnException = [&](const std::exception& error) {
+    seen.push_back(error.what());
+    // The box, until the handler has failed five more times behind it.
+    const int before = failures;
+    EXPECT_TRUE(WaitFor([&] { return failures >= before + 5; }));
+  };
+  Window window;
+  auto& painter = Make<TPaintBox>(window.form);
+  painter.SetParent(&window.form);
+  painter.SetBounds(0, 0, 40, 20);
+  window.Show();
+
+  // A paint that fails, and is asked for again while its box is open.
+  auto& again = Make<TTimer>(window.form);
+  again.SetInterval(1);
+  again.OnTimer = [&](TComponent&) { painter.Invalidate(); };
+  painter.OnPaint = [&](TComponent&) { fail(); };
+  painter.Invalidate();
+  ASSERT_TRUE(WaitFor([&] { return !seen.empty(); }));
+  EXPECT_EQ(seen.size(), 1u);
+  again.SetEnabled(false);
+  painter.OnPaint = nullptr;
+  Settle();
+
+  // A timer that fails on every tick: it is told once, and its ticks wait while the box is open.
+  seen.clear();
+  failures = 0;
+  application.OnException = [&](const std::exception& error) {
+    seen.push_back(error.what());
+    const int before = failures;
+    int other = 0;
+    auto& pace = Make<TTimer>(window.form);
+    pace.SetInterval(1);
+    pace.OnTimer = [&](TComponent&) { ++other; };
+    EXPECT_TRUE(WaitFor([&] { return other >= 5; }));
+    pace.Free();
+    EXPECT_EQ(failures, before) << "no tick while its error is shown";
+  };
+  auto& ticking = Make<TTimer>(window.form);
+  ticking.SetInterval(1);
+  ticking.OnTimer = [&](TComponent&) { fail(); };
+  ASSERT_TRUE(WaitFor([&] { return failures >= 20; }));
+  ticking.SetEnabled(false);
+  EXPECT_EQ(seen, (std::vector<std::string>{"无法创建目录[报表]"}));
   SetExceptionReporter(nullptr);
   SetApplication(previous);
 }

@@ -92,7 +92,10 @@ void TfrmFrimInfo::FillList() {
 }
 
 void TfrmFrimInfo::btnUpdateClick() {
-  if (RequestFirmInfo(host_)) FillList();
+  // The request turns the messages until the reply is in, and a host that shows the window without a modal loop of
+  // its own may free it meanwhile.
+  const TAliveGuard alive(*this);
+  if (RequestFirmInfo(host_) && alive) FillList();
 }
 
 TFormClass FirmInfoFormClass(IModuleHost& host) {

@@ -7,6 +7,7 @@
 #include "base/ini_file.h"
 #include "base/scope_exit.h"
 #include "base/text.h"
+#include "platform/message_window.h"
 #include "platform/this_module.h"
 #include "toolkit/application.h"
 #include "toolkit/icon.h"
@@ -164,10 +165,16 @@ void Tfrm_ModuleFormBase::FormCreate() {
   WindowCreated();
 }
 
-void Tfrm_ModuleFormBase::FormDestroy() {
+void Tfrm_ModuleFormBase::FormDestroy() noexcept {
   if (destroyed_) return;
   destroyed_ = true;
-  WindowDestroying();
+  // It runs under a destructor or just before one, and the window goes whatever it says: what fails here is
+  // reported like any other error of a handler.
+  try {
+    WindowDestroying();
+  } catch (...) {
+    ReportCurrentException();
+  }
 }
 
 void Tfrm_ModuleFormBase::WindowCreated() {

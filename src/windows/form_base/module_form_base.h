@@ -27,8 +27,9 @@ class Tfrm_ModuleFormBase : public TForm {
 
   // The creation steps; MakeModuleForm runs them.
   void FormCreate();
-  // The destruction hook, once; run before the form goes by MakeModuleForm's owner and by a deferred free.
-  void FormDestroy();
+  // The destruction hook, once; run before the form goes by MakeModuleForm's owner and by a deferred free. An error of
+  // the hook is reported (message_window.h) and the form goes all the same.
+  void FormDestroy() noexcept;
 
   // The title bar shows three blanks and the text, or the application's title when the text is blank.
   void SetTitleCaption(const std::string& text);

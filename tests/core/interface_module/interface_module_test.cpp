@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "core/host_interfaces.h"
 #include "core/packet_size.h"
 #include "formats/packet_types.h"
+#include "support/desktop.h"
 #include "support/fake_host.h"
 
 namespace quorvel {
@@ -21,6 +23,8 @@ class TCommandProbe final : public TModuleObject<IModuleName, IPacketReceiver> {
  protected:
   void OnCommand(TMessage& message) override {
     commands.push_back(message.Msg);
+    // The host's code 0xE0FF makes the object fail, as a damaged file or a host call that throws would.
+    if (message.Msg == 0xE0FF) throw Error("无法创建目录[报表]");
     message.Result = 1;
   }
   void Dispatch(TMessage& message) override { others.push_back(message.Msg); }
@@ -50,6 +54,18 @@ TEST(InterfaceModule, GetsTheCodesThatTheHubDeliversToItsWindow) {
   hub.PostCode(HM_LOGIN_DONE, 0, 0);
   for (MSG message; probe.commands.size() < 2 && GetMessageW(&message, nullptr, 0, 0);) DispatchMessageW(&message);
   EXPECT_EQ(probe.commands, (std::vector<UINT>{HM_LOGOFF, HM_LOGIN_DONE}));
+}
+
+TEST(InterfaceModule, AHandlerOfAHostCodeThatFailsIsReportedOnceAndTheNextCodeIsHandled) {
+  const TReportedErrors reported;
+  TCommandProbe probe;
+  FakeMessageHub hub;
+  hub.RegisterWindow(probe.GetHandle(), {HM_LOGIN_DONE, 0xE0FF});
+  hub.SendCode(0xE0FF, 0, 0);
+  EXPECT_EQ(reported.Texts(), (std::vector<std::string>{"无法创建目录[报表]"}));
+  hub.SendCode(HM_LOGIN_DONE, 0, 0);
+  EXPECT_EQ(probe.commands, (std::vector<UINT>{0xE0FF, HM_LOGIN_DONE}));
+  EXPECT_EQ(reported.Texts().size(), 1u);
 }
 
 TEST(InterfaceModule, AnswersOnlyForItsOwnInterfacesAndCountsNoReferences) {

@@ -84,6 +84,16 @@ TEST_F(FirmInfoWindow, RefreshAsksTheServerAndShowsWhatItAnswered) {
   };
   firm.btnUpdateClick();
   EXPECT_EQ(Value(firm, 0), "");
+
+  // A host that shows the window without a modal loop may free it while the request turns the messages.
+  TForm* shown = form.release();
+  const TAliveGuard alive(*shown);
+  trade.OnRequest = [&](const TSocketPacket&, TSocketPacket*) {
+    delete shown;
+    return true;
+  };
+  firm.btnUpdateClick();
+  EXPECT_FALSE(alive);
 }
 
 TEST_F(FirmInfoWindow, EscReachesTheFirstCancelButtonRefreshAndReturnCloses) {

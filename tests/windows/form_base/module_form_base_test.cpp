@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "platform/this_module.h"
@@ -30,6 +31,8 @@ class TfrmTestSpeed : public Tfrm_ModuleFormBase {
   int closings = 0;
   int destroyings = 0;
   int* destroyed_count = nullptr;
+  // What the hook throws, when anything.
+  std::string destroy_error;
 
  protected:
   void WindowShowing() override {
@@ -39,6 +42,7 @@ class TfrmTestSpeed : public Tfrm_ModuleFormBase {
   void WindowClosing() override { ++closings; }
   void WindowDestroying() override {
     if (destroyed_count) ++*destroyed_count;
+    if (!destroy_error.empty()) throw Error(destroy_error);
   }
 };
 
@@ -251,6 +255,28 @@ TEST(ModuleFormBase, RunsItsDestructionHookOnceAndLeaksNoGdiObject) {
   const int before = CountGdiObjects();
   for (int i = 0; i < 10; ++i) ShownForm();
   EXPECT_LE(CountGdiObjects(), before);
+}
+
+// The hook runs under the owner's destructor, where an error that escaped would end the process.
+TEST(ModuleFormBase, AFailingDestructionHookIsReportedOnceAndTheWindowGoesAllTheSame) {
+  const TReportedErrors reported;
+  int destroyed = 0;
+  {
+    auto form = ShownForm();
+    form->destroyed_count = &destroyed;
+    form->destroy_error = "无法写入文件[Proxy.ini]";
+  }
+  EXPECT_EQ(reported.Texts(), (std::vector<std::string>{"无法写入文件[Proxy.ini]"}));
+  auto* form = MakeModuleForm<TfrmTestSpeed>().release();
+  form->destroyed_count = &destroyed;
+  form->destroy_error = "文件只读";
+  form->Show();
+  const TAliveGuard alive(*form);
+  form->OnClose = [](TComponent&, TCloseAction& action) { action = TCloseAction::caFree; };
+  form->Close();
+  ASSERT_TRUE(WaitFor([&] { return !alive; })) << "a deferred free frees it too";
+  EXPECT_EQ(destroyed, 2);
+  EXPECT_EQ(reported.Texts(), (std::vector<std::string>{"无法写入文件[Proxy.ini]", "文件只读"}));
 }
 
 }  // namespace
