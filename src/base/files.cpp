@@ -118,7 +118,9 @@ bool IsAmbiguous(std::error_code cause) {
 
 [[noreturn]] void Fail(std::string_view pattern, const std::filesystem::path& path, FileAction action,
                        std::error_code cause = LastError()) {
-  throw Error(FormatText(pattern, {PathToText(path), FileErrorCause(path, action, cause)}));
+  std::string words = FileErrorCause(path, action, cause);
+  const std::string message = FormatText(pattern, {PathToText(path), words});
+  throw FileError(message, std::move(words));
 }
 
 File Open(const std::filesystem::path& path, const char* mode) {
@@ -253,7 +255,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   // What stands in the way is refused before a draft is made. Windows refuses to rename over a read-only file, and
   // other systems do not, so that is refused here everywhere.
   if (const std::string obstacle = PathObstacle(path, FileAction::kWrite); !obstacle.empty()) {
-    throw Error(FormatText(kCannotWrite, {PathToText(path), obstacle}));
+    throw FileError(FormatText(kCannotWrite, {PathToText(path), obstacle}), obstacle);
   }
   // Two clients can share a directory, so the draft is named after its process.
   std::filesystem::path draft = path;

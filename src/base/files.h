@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+
+#include "base/error.h"
 
 namespace quorvel {
 
@@ -41,6 +44,17 @@ constexpr std::string_view kUnknown = "系统错误%s";
 // The words for a code of the Windows system when it is a common cause of failed file operations; empty for the others.
 // Here rather than beside the other Windows calls, because the C runtime of Windows reports these codes too.
 std::string_view WindowsCauseWords(uint32_t code);
+
+// A failed file operation. Its message names the file and the cause; the cause is kept apart for messages that name the
+// file in their own way.
+class FileError : public Error {
+ public:
+  FileError(const std::string& message, std::string cause) : Error(message), cause_(std::move(cause)) {}
+  const std::string& Cause() const { return cause_; }
+
+ private:
+  std::string cause_;
+};
 
 // What a file operation on a path was for, which decides how its failure reads.
 enum class FileAction { kRead, kWrite, kMakeFolder };
