@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #ifdef _WIN32
@@ -30,25 +31,100 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// Before a call of the C runtime, so that the cause read after it is that call's.
+void ClearLastError() {
+  errno = 0;
+#ifdef _WIN32
+  _doserrno = 0;
+#endif
+}
+
+// The system's own code where the runtime keeps it, which tells more than errno: a file held open by another program
+// and one that may not be opened both give EACCES.
 std::error_code LastError() {
+#ifdef _WIN32
+  if (_doserrno != 0) return {static_cast<int>(_doserrno), std::system_category()};
+#endif
   return {errno, std::generic_category()};
 }
 
-// The library's own messages come in the system's language and code page, so the common causes have texts here.
-std::string CauseText(std::error_code cause) {
-  if (cause == std::errc::no_such_file_or_directory) return "文件或目录不存在";
-  if (cause == std::errc::permission_denied) return "拒绝访问或文件正被使用";
-  if (cause == std::errc::no_space_on_device) return "磁盘空间不足";
-  if (cause == std::errc::read_only_file_system) return "文件只读";
-  return "系统错误" + std::to_string(cause.value());
+// The causes that need no look at the path. A code of Windows compares equal to the condition that the standard library
+// maps it to, which also tells what stands in the way.
+struct CauseWords {
+  std::errc Cause;
+  std::string_view Words;
+};
+constexpr std::array kCauseWords{
+    CauseWords{std::errc::permission_denied, file_cause::kNoAccess},
+    CauseWords{std::errc::operation_not_permitted, file_cause::kNoAccess},
+    CauseWords{std::errc::device_or_resource_busy, file_cause::kInUse},
+    CauseWords{std::errc::text_file_busy, file_cause::kInUse},
+    CauseWords{std::errc::no_lock_available, file_cause::kInUse},
+    CauseWords{std::errc::no_space_on_device, file_cause::kDiskFull},
+    CauseWords{std::errc::read_only_file_system, file_cause::kWriteProtected},
+    CauseWords{std::errc::io_error, file_cause::kDiskError},
+    CauseWords{std::errc::no_such_device, file_cause::kDiskNotReady},
+    CauseWords{std::errc::no_such_device_or_address, file_cause::kDiskNotReady},
+    CauseWords{std::errc::filename_too_long, file_cause::kPathTooLong},
+    CauseWords{std::errc::invalid_argument, file_cause::kNameInvalid},
+    CauseWords{std::errc::file_exists, file_cause::kFileExists},
+    CauseWords{std::errc::file_too_large, file_cause::kFileTooLarge},
+    CauseWords{std::errc::directory_not_empty, file_cause::kFolderNotEmpty},
+    CauseWords{std::errc::too_many_files_open, file_cause::kTooManyOpen},
+    CauseWords{std::errc::too_many_files_open_in_system, file_cause::kTooManyOpen},
+    CauseWords{std::errc::not_enough_memory, file_cause::kNoMemory},
+    CauseWords{std::errc::is_a_directory, file_cause::kFolderInTheWay},
+    CauseWords{std::errc::not_a_directory, file_cause::kFileInTheWay},
+};
+
+// The codes of Windows, which the runtime keeps beside errno, with their names in the system's headers.
+struct CodeWords {
+  uint32_t Code;
+  std::string_view Words;
+};
+constexpr std::array kWindowsCodeWords{
+    CodeWords{2, file_cause::kFileNotFound},      // ERROR_FILE_NOT_FOUND
+    CodeWords{3, file_cause::kPathNotFound},      // ERROR_PATH_NOT_FOUND
+    CodeWords{4, file_cause::kTooManyOpen},       // ERROR_TOO_MANY_OPEN_FILES
+    CodeWords{5, file_cause::kNoAccess},          // ERROR_ACCESS_DENIED
+    CodeWords{8, file_cause::kNoMemory},          // ERROR_NOT_ENOUGH_MEMORY
+    CodeWords{14, file_cause::kNoMemory},         // ERROR_OUTOFMEMORY
+    CodeWords{15, file_cause::kDriveNotFound},    // ERROR_INVALID_DRIVE
+    CodeWords{19, file_cause::kWriteProtected},   // ERROR_WRITE_PROTECT
+    CodeWords{21, file_cause::kDiskNotReady},     // ERROR_NOT_READY
+    CodeWords{23, file_cause::kDiskError},        // ERROR_CRC
+    CodeWords{29, file_cause::kDiskError},        // ERROR_WRITE_FAULT
+    CodeWords{30, file_cause::kDiskError},        // ERROR_READ_FAULT
+    CodeWords{32, file_cause::kInUse},            // ERROR_SHARING_VIOLATION
+    CodeWords{33, file_cause::kInUse},            // ERROR_LOCK_VIOLATION
+    CodeWords{39, file_cause::kDiskFull},         // ERROR_HANDLE_DISK_FULL
+    CodeWords{80, file_cause::kFileExists},       // ERROR_FILE_EXISTS
+    CodeWords{112, file_cause::kDiskFull},        // ERROR_DISK_FULL
+    CodeWords{123, file_cause::kNameInvalid},     // ERROR_INVALID_NAME
+    CodeWords{145, file_cause::kFolderNotEmpty},  // ERROR_DIR_NOT_EMPTY
+    CodeWords{161, file_cause::kNameInvalid},     // ERROR_BAD_PATHNAME
+    CodeWords{183, file_cause::kFileExists},      // ERROR_ALREADY_EXISTS
+    CodeWords{206, file_cause::kPathTooLong},     // ERROR_FILENAME_EXCED_RANGE
+    CodeWords{223, file_cause::kFileTooLarge},    // ERROR_FILE_TOO_LARGE
+    CodeWords{267, file_cause::kFileInTheWay},    // ERROR_DIRECTORY: a file where a folder is asked for
+    CodeWords{1224, file_cause::kInUse},          // ERROR_USER_MAPPED_FILE
+};
+
+// The codes that the systems give for several causes, among them what stands in the way at the path.
+bool IsAmbiguous(std::error_code cause) {
+  return cause == std::errc::permission_denied || cause == std::errc::no_such_file_or_directory ||
+         cause == std::errc::is_a_directory || cause == std::errc::not_a_directory || cause == std::errc::file_exists;
 }
 
-[[noreturn]] void Fail(std::string_view pattern, const std::filesystem::path& path,
+[[noreturn]] void Fail(std::string_view pattern, const std::filesystem::path& path, FileAction action,
                        std::error_code cause = LastError()) {
-  throw Error(FormatText(pattern, {PathToText(path), CauseText(cause)}));
+  std::string words = FileErrorCause(path, action, cause);
+  const std::string message = FormatText(pattern, {PathToText(path), words});
+  throw FileError(message, std::move(words));
 }
 
 File Open(const std::filesystem::path& path, const char* mode) {
+  ClearLastError();
 #ifdef _WIN32
   return File(_wfopen(path.c_str(), ToWide(mode).c_str()));
 #else
@@ -56,9 +132,21 @@ File Open(const std::filesystem::path& path, const char* mode) {
 #endif
 }
 
+// A rename over a file that another program holds open is refused as "access denied", without the system's code.
+// Opening the file for update, which changes nothing in it, tells the two apart.
+bool HeldByAnotherProgram([[maybe_unused]] const std::filesystem::path& path) {
+#ifdef _WIN32
+  return !Open(path, "r+b") && LastError() == std::errc::device_or_resource_busy;
+#else
+  return false;
+#endif
+}
+
+// A file that did not open keeps the cause of its opening.
 bool WriteAll(const File& file, std::string_view bytes) {
-  return file && (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, file.get()) == 1) &&
-         std::fflush(file.get()) == 0;
+  if (!file) return false;
+  ClearLastError();
+  return (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, file.get()) == 1) && std::fflush(file.get()) == 0;
 }
 
 bool ForceToDisk(const File& file) {
@@ -79,6 +167,63 @@ bool IsDeviceName(std::string_view name) {
 
 }  // namespace
 
+std::string_view WindowsCauseWords(uint32_t code) {
+  const auto found = std::ranges::find(kWindowsCodeWords, code, &CodeWords::Code);
+  return found == kWindowsCodeWords.end() ? std::string_view() : found->Words;
+}
+
+std::string PathObstacle(const std::filesystem::path& path, FileAction action) {
+  std::error_code ignored;
+  const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+  if (action == FileAction::kMakeFolder) {
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+      return std::string(file_cause::kFileInTheWay);
+    }
+  } else if (std::filesystem::is_directory(status)) {
+    return std::string(file_cause::kFolderInTheWay);
+  } else if (action == FileAction::kWrite && std::filesystem::is_regular_file(status) &&
+             (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
+    return std::string(file_cause::kReadOnly);
+  }
+  // The nearest folder of the path that is there decides: a file in its place stands in the way.
+  for (std::filesystem::path folder = path.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    const std::filesystem::file_status found = std::filesystem::status(folder, ignored);
+    if (std::filesystem::exists(found)) {
+      if (std::filesystem::is_directory(found)) break;
+      return FormatText(file_cause::kFileInThePath, {PathToText(folder)});
+    }
+    if (folder == folder.parent_path()) break;
+  }
+  return {};
+}
+
+std::string FileErrorCause(const std::filesystem::path& path, FileAction action, std::error_code cause) {
+  if (IsAmbiguous(cause)) {
+    if (std::string obstacle = PathObstacle(path, action); !obstacle.empty()) return obstacle;
+    if (cause == std::errc::no_such_file_or_directory) {
+      std::error_code ignored;
+      const bool folder_there =
+          action != FileAction::kMakeFolder && std::filesystem::is_directory(path.parent_path(), ignored);
+      return std::string(folder_there ? file_cause::kFileNotFound : file_cause::kPathNotFound);
+    }
+    if (cause == std::errc::permission_denied && cause.category() == std::generic_category() &&
+        action != FileAction::kMakeFolder && HeldByAnotherProgram(path)) {
+      return std::string(file_cause::kInUse);
+    }
+  }
+#ifdef _WIN32
+  if (cause.category() == std::system_category()) {
+    if (const std::string_view words = WindowsCauseWords(static_cast<uint32_t>(cause.value())); !words.empty()) {
+      return std::string(words);
+    }
+  }
+#endif
+  for (const auto& [code, words] : kCauseWords) {
+    if (cause == code) return std::string(words);
+  }
+  return FormatText(file_cause::kUnknown, {std::to_string(cause.value())});
+}
+
 bool FileExists(const std::filesystem::path& path) {
   std::error_code ignored;
   return std::filesystem::is_regular_file(path, ignored);
@@ -87,7 +232,7 @@ bool FileExists(const std::filesystem::path& path) {
 void EnsureDirectory(const std::filesystem::path& path) {
   std::error_code cause;
   std::filesystem::create_directories(path, cause);
-  if (cause) Fail("无法创建目录[%s]:%s", path, cause);
+  if (cause) Fail("无法创建目录[%s]:%s", path, FileAction::kMakeFolder, cause);
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
@@ -98,21 +243,19 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 
 void ReadFileInBlocks(const std::filesystem::path& path, const std::function<void(std::string_view)>& on_block) {
   const File file = Open(path, "rb");
-  if (!file) Fail(kCannotRead, path);
+  if (!file) Fail(kCannotRead, path, FileAction::kRead);
   std::setvbuf(file.get(), nullptr, _IONBF, 0);
   const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  ClearLastError();
   while (const size_t count = std::fread(block.get(), 1, kBlockSize, file.get())) on_block({block.get(), count});
-  if (std::ferror(file.get())) Fail(kCannotRead, path);
+  if (std::ferror(file.get())) Fail(kCannotRead, path, FileAction::kRead);
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  // Windows refuses to rename over a read-only file, and other systems do not, so it is refused here everywhere,
-  // before a draft is made.
-  std::error_code ignored;
-  if (const auto target = std::filesystem::status(path, ignored);
-      std::filesystem::is_regular_file(target) &&
-      (target.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
-    Fail(kCannotWrite, path, std::make_error_code(std::errc::read_only_file_system));
+  // What stands in the way is refused before a draft is made. Windows refuses to rename over a read-only file, and
+  // other systems do not, so that is refused here everywhere.
+  if (const std::string obstacle = PathObstacle(path, FileAction::kWrite); !obstacle.empty()) {
+    throw FileError(FormatText(kCannotWrite, {PathToText(path), obstacle}), obstacle);
   }
   // Two clients can share a directory, so the draft is named after its process.
   std::filesystem::path draft = path;
@@ -122,15 +265,17 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     std::filesystem::remove(draft, ignored);
   });
 
-  if (const File file = Open(draft, "wb"); !WriteAll(file, bytes) || !ForceToDisk(file)) Fail(kCannotWrite, path);
+  if (const File file = Open(draft, "wb"); !WriteAll(file, bytes) || !ForceToDisk(file)) {
+    Fail(kCannotWrite, path, FileAction::kWrite);
+  }
   std::error_code cause;
   std::filesystem::rename(draft, path, cause);
-  if (cause) Fail(kCannotWrite, path, cause);
+  if (cause) Fail(kCannotWrite, path, FileAction::kWrite, cause);
   discard.Dismiss();
 }
 
 void AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
-  if (const File file = Open(path, "ab"); !WriteAll(file, bytes)) Fail(kCannotWrite, path);
+  if (const File file = Open(path, "ab"); !WriteAll(file, bytes)) Fail(kCannotWrite, path, FileAction::kWrite);
 }
 
 bool IsPlainFileName(std::string_view name) {

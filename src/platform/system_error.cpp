@@ -4,16 +4,20 @@
 
 #include "base/encoding.h"
 #include "base/error.h"
+#include "base/files.h"
 #include "base/text.h"
 
 namespace quorvel {
 
 std::string SystemErrorText(DWORD code) {
+  // The system's descriptions come in the system's language, which is not the trader's everywhere.
+  if (const std::string_view words = WindowsCauseWords(code); !words.empty()) return std::string(words);
   std::array<wchar_t, 512> buffer{};
   const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
                                       buffer.data(), buffer.size(), nullptr);
   const std::string text = Trim(FromWide({buffer.data(), length}));
-  return FormatText("%s(%s)", {text.empty() ? "系统错误" : text, std::to_string(code)});
+  const std::string number = std::to_string(code);
+  return text.empty() ? FormatText(file_cause::kUnknown, {number}) : FormatText("%s(%s)", {text, number});
 }
 
 void ThrowSystemError(std::string_view action, DWORD code) {

@@ -8,7 +8,8 @@
 
 namespace quorvel {
 
-// The system's own description of an error code, with the code.
+// The cause in words for the common causes of failed file operations; otherwise the system's own description with the
+// code, or "系统错误N" where the system has none.
 std::string SystemErrorText(DWORD code);
 
 // Throws an Error that says what failed and why.

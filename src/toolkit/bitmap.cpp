@@ -5,6 +5,7 @@
 #include "base/encoding.h"
 #include "base/error.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "platform/system_error.h"
 #include "platform/this_module.h"
 
@@ -112,7 +113,10 @@ TColor TBitmap::TransparentColor() {
 void TBitmap::LoadFromFile(const std::filesystem::path& file) {
   const HBITMAP loaded = static_cast<HBITMAP>(
       LoadImageW(nullptr, file.wstring().c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-  if (!loaded) throw Error("无法读取位图 " + PathToText(file));
+  if (!loaded) {
+    const DWORD code = GetLastError();
+    throw Error(FormatText("无法读取位图[%s]:%s", {PathToText(file), code ? SystemErrorText(code) : "不是有效的位图"}));
+  }
   SetHandle(loaded);
 }
 

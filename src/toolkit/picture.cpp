@@ -9,6 +9,7 @@
 #include "base/encoding.h"
 #include "base/error.h"
 #include "base/files.h"
+#include "base/text.h"
 
 namespace quorvel {
 namespace {
@@ -36,15 +37,18 @@ struct ComRelease {
   }
 };
 
-// Through the bytes, so that the file is not held open while the picture lives; every failure names the file.
+// Through the bytes, so that the file is not held open while the picture lives; every failure names the file and why.
 void LoadPictureFile(const std::filesystem::path& file, const std::function<void(std::string_view)>& load) {
-  std::string bytes;
+  std::string reason;
   try {
-    bytes = ReadWholeFile(file);
-    load(bytes);
-  } catch (const std::exception&) {
-    throw Error("无法读取图片 " + PathToText(file));
+    load(ReadWholeFile(file));
+    return;
+  } catch (const FileError& error) {
+    reason = error.Cause();
+  } catch (const std::exception& error) {
+    reason = error.what();
   }
+  throw Error(FormatText("无法读取图片[%s]:%s", {PathToText(file), reason}));
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "base/encoding.h"
 #include "base/error.h"
 #include "base/inflate.h"
 #include "base/ini_file.h"
+#include "base/text.h"
 #include "support/portable/helpers.h"
 #include "support/portable/temp_dir.h"
 
@@ -48,6 +52,110 @@ TEST(Files, AWriteReplacesTheFileOrLeavesNothingBehind) {
   AppendToFile(dir / "一/二/log", "a\n");
   AppendToFile(dir / "一/二/log", "b");
   EXPECT_EQ(dir.Read("一/二/log"), "a\nb");
+}
+
+TEST(Files, ACauseReadsInWords) {
+  const TempDir dir;
+  const std::filesystem::path in_folder = dir / "无.ini";
+  const std::filesystem::path in_no_folder = dir / "无/无.ini";
+  const int unknown = static_cast<int>(std::errc::protocol_error);
+  const struct {
+    std::filesystem::path Path;
+    FileAction Action;
+    std::error_code Cause;
+    std::string Words;
+  } cases[] = {
+      {in_folder, FileAction::kWrite, std::make_error_code(std::errc::permission_denied), "没有访问权限"},
+      {in_folder, FileAction::kWrite, std::make_error_code(std::errc::device_or_resource_busy), "文件正被另一程序使用"},
+      {in_folder, FileAction::kWrite, std::make_error_code(std::errc::no_space_on_device), "磁盘空间不足"},
+      {in_folder, FileAction::kWrite, std::make_error_code(std::errc::read_only_file_system), "磁盘写保护"},
+      {in_folder, FileAction::kRead, std::make_error_code(std::errc::io_error), "磁盘读写出错"},
+      {in_folder, FileAction::kRead, std::make_error_code(std::errc::filename_too_long), "路径太长"},
+      {in_folder, FileAction::kRead, std::make_error_code(std::errc::too_many_files_open), "打开的文件太多"},
+      {in_folder, FileAction::kRead, std::make_error_code(std::errc::no_such_file_or_directory), "文件不存在"},
+      {in_no_folder, FileAction::kRead, std::make_error_code(std::errc::no_such_file_or_directory), "路径不存在"},
+      {in_folder, FileAction::kMakeFolder, std::make_error_code(std::errc::no_such_file_or_directory), "路径不存在"},
+      // A code that says what stood in the way, when it has gone meanwhile.
+      {in_folder, FileAction::kWrite, std::make_error_code(std::errc::is_a_directory), "此处已有同名的文件夹"},
+      {in_folder, FileAction::kMakeFolder, std::make_error_code(std::errc::not_a_directory), "此处已有同名的文件"},
+      {in_folder, FileAction::kRead, {unknown, std::generic_category()}, "系统错误" + std::to_string(unknown)},
+  };
+  for (const auto& [path, action, cause, words] : cases) {
+    EXPECT_EQ(FileErrorCause(path, action, cause), words) << cause.message();
+  }
+}
+
+// The systems give "access denied", "not found" or "not a directory" for what stands in the way, each its own.
+TEST(Files, WhatStandsInTheWayIsNamedWhateverTheCodeSays) {
+  const TempDir dir;
+  dir.Write("文件夹/inside", "");
+  dir.Write("文件", "x");
+  dir.Write("只读.ini", "old");
+  std::filesystem::permissions(dir / "只读.ini", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  const std::string file_in_the_path = "路径中的[" + PathToText(dir / "文件") + "]是文件,不是文件夹";
+  const struct {
+    std::filesystem::path Path;
+    FileAction Action;
+    std::string Words;
+  } cases[] = {
+      {dir / "文件夹", FileAction::kRead, "此处已有同名的文件夹"},
+      {dir / "文件夹", FileAction::kWrite, "此处已有同名的文件夹"},
+      {dir / "文件", FileAction::kMakeFolder, "此处已有同名的文件"},
+      {dir / "文件/报表", FileAction::kMakeFolder, file_in_the_path},
+      {dir / "文件/报表/JS.xls", FileAction::kWrite, file_in_the_path},
+      {dir / "只读.ini", FileAction::kWrite, "文件只读"},
+  };
+  std::vector<std::error_code> codes{
+      std::make_error_code(std::errc::permission_denied), std::make_error_code(std::errc::no_such_file_or_directory),
+      std::make_error_code(std::errc::is_a_directory), std::make_error_code(std::errc::not_a_directory)};
+#ifdef _WIN32
+  // As the runtime of Windows keeps them: access denied, path not found, the directory name is invalid.
+  for (const int code : {5, 3, 267}) codes.emplace_back(code, std::system_category());
+#endif
+  for (const auto& [path, action, words] : cases) {
+    EXPECT_EQ(PathObstacle(path, action), words) << PathToText(path);
+    for (const std::error_code& code : codes) EXPECT_EQ(FileErrorCause(path, action, code), words) << code.value();
+  }
+  // Nothing is in the way of a file to be read that is only read-only, nor of a folder that is there.
+  EXPECT_EQ(PathObstacle(dir / "只读.ini", FileAction::kRead), "");
+  EXPECT_EQ(PathObstacle(dir / "文件夹", FileAction::kMakeFolder), "");
+  EXPECT_EQ(PathObstacle(dir / "新/新.ini", FileAction::kWrite), "");
+}
+
+TEST(Files, EachFunctionSaysWhichFileAndWhyAndLeavesEveryFileWhole) {
+  const TempDir dir;
+  dir.Write("Data/FileList.ini/inside", "");
+  dir.Write("Temp/8888000001", "a file in place of the folder");
+  const std::string folder = "此处已有同名的文件夹";
+  const std::string in_the_path = "路径中的[" + PathToText(dir / "Temp/8888000001") + "]是文件,不是文件夹";
+  const auto text = [&](std::string_view pattern, std::string_view name, std::string_view cause) {
+    return FormatText(pattern, {PathToText(dir / name), cause});
+  };
+  const struct {
+    std::function<void()> Action;
+    std::string Message;
+  } cases[] = {
+      {[&] { WriteFileAtomically(dir / "Data/FileList.ini", "new"); },
+       text("无法写入文件[%s]:%s", "Data/FileList.ini", folder)},
+      {[&] { AppendToFile(dir / "Data/FileList.ini", "new"); },
+       text("无法写入文件[%s]:%s", "Data/FileList.ini", folder)},
+      {[&] { ReadWholeFile(dir / "Data/FileList.ini"); }, text("无法读取文件[%s]:%s", "Data/FileList.ini", folder)},
+      {[&] { EnsureDirectory(dir / "Temp/8888000001"); },
+       text("无法创建目录[%s]:%s", "Temp/8888000001", "此处已有同名的文件")},
+      {[&] { EnsureDirectory(dir / "Temp/8888000001/月报"); },
+       text("无法创建目录[%s]:%s", "Temp/8888000001/月报", in_the_path)},
+      {[&] { WriteFileAtomically(dir / "Temp/8888000001/JS.xls", "new"); },
+       text("无法写入文件[%s]:%s", "Temp/8888000001/JS.xls", in_the_path)},
+      {[&] { AppendToFile(dir / "Temp/8888000001/Update.log", "new"); },
+       text("无法写入文件[%s]:%s", "Temp/8888000001/Update.log", in_the_path)},
+      {[&] { ReadWholeFile(dir / "Data/无.ini"); }, text("无法读取文件[%s]:%s", "Data/无.ini", "文件不存在")},
+      {[&] { ReadWholeFile(dir / "无/无.ini"); }, text("无法读取文件[%s]:%s", "无/无.ini", "路径不存在")},
+  };
+  for (const auto& [action, message] : cases) EXPECT_EQ(ErrorOf(action), message);
+  EXPECT_EQ(dir.Read("Temp/8888000001"), "a file in place of the folder");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "Data"), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "Temp"), {}), 1);
 }
 
 // 乚 is 81 5D: its trail byte is a closing bracket.

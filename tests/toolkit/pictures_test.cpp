@@ -3,6 +3,7 @@
 #include "platform/win32.h"
 #include "toolkit/gdiplus.h"
 
+#include "base/encoding.h"
 #include "base/error.h"
 #include "support/portable/helpers.h"
 #include "support/portable/temp_dir.h"
@@ -95,7 +96,8 @@ TEST(Picture, LoadsBmpPngJpegIconsAndMetafiles) {
 TEST(Picture, ReportsFilesItCannotRead) {
   const TempDir dir;
   TPicture picture;
-  EXPECT_EQ(ErrorOf([&] { picture.LoadFromFile(dir / "无.png"); }).find("无法读取图片"), 0u);
+  EXPECT_EQ(ErrorOf([&] { picture.LoadFromFile(dir / "无.png"); }),
+            "无法读取图片[" + PathToText(dir / "无.png") + "]:文件不存在");
   dir.Write("坏.png", "not a picture");
   EXPECT_EQ(ErrorOf([&] { picture.LoadFromFile(dir / "坏.png"); }).find("无法读取图片"), 0u);
   EXPECT_TRUE(picture.Empty());

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "base/date_time.h"
 #include "base/files.h"
 #include "base/inflate.h"
+#include "base/numbers.h"
 #include "formats/file_bodies.h"
 
 namespace quorvel {
@@ -36,6 +38,16 @@ bool SavePacketFile(const TSocketPacket& packet, const std::filesystem::path& pa
     return true;
   } catch (const std::exception&) {
     return false;
+  }
+}
+
+void WriteUpdateLog(const std::filesystem::path& data_dir, const std::string& text) noexcept {
+  try {
+    const TDateTime now = LocalNow();
+    EnsureDirectory(data_dir);
+    AppendToFile(data_dir / "Update.log",
+                 now.DateText() + " " + now.TimeText() + "." + ZeroPadded(now.Millisecond, 3) + " " + text + "\r\n");
+  } catch (...) {
   }
 }
 

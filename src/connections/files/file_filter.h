@@ -1,5 +1,5 @@
-// What the two file channels, "WareParam" and "Report", share: the filter that scrambles their bodies, and the
-// storing of a file that a packet carries.
+// What the two file channels, "WareParam" and "Report", share: the filter that scrambles their bodies, the storing of
+// a file that a packet carries, and the log of what happened to the files.
 #pragma once
 
 #include <filesystem>
@@ -28,5 +28,9 @@ class TFTP_PacketFilter final : public TModuleObject<IPacketFilter> {
 void StorePacketFile(const TSocketPacket& packet, const std::filesystem::path& path);
 // The same, with every failure as false.
 bool SavePacketFile(const TSocketPacket& packet, const std::filesystem::path& path);
+
+// One line of "Update.log" in the data directory, with the time in front; makes the directory when it is missing.
+// Never fails: the log is for people looking back, and what it records goes on without it.
+void WriteUpdateLog(const std::filesystem::path& data_dir, const std::string& text) noexcept;
 
 }  // namespace quorvel

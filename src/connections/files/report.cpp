@@ -3,6 +3,7 @@
 #include <random>
 
 #include "base/encoding.h"
+#include "base/error.h"
 #include "base/files.h"
 #include "base/inflate.h"
 #include "base/ini_file.h"
@@ -40,22 +41,57 @@ void TFTP_Report::OnCommand(TMessage& message) {
 
 void TFTP_Report::OnDownloadTimer() {
   download_timer_.Stop();
+  on_demand_ = false;
+  // Nobody waits on a timer: whatever fails here is a failed report, announced as a refusal is.
+  try {
+    DownloadToday();
+  } catch (const std::exception& error) {
+    Failed(error.what());
+  }
+}
+
+void TFTP_Report::DownloadToday() {
   IModuleHost& host = *context_.Host;
+  report_date_ = host.GetString(std::string(host_value::kTDate));
   // The server may give the trader id, so it names a folder only when it is a plain name.
   const std::string trader = host.GetString(std::string(host_value::kTraderID));
   report_dir_ = std::filesystem::temp_directory_path();
   if (IsPlainFileName(trader)) report_dir_ /= PathFromText(trader);
-  EnsureDirectory(report_dir_);
+  // A folder that cannot be made fails the report only when one is due.
+  std::string folder_error;
+  try {
+    EnsureDirectory(report_dir_);
+  } catch (const Error& error) {
+    folder_error = error.what();
+  }
 
-  const std::string trade_date = host.GetString(std::string(host_value::kTDate));
   const IniFile defaults(host.GetUserPath() / "Default.ini");
-  if (defaults.ReadString("Report", "LastDownLoad") == trade_date) return;
+  if (defaults.ReadString("Report", "LastDownLoad") == report_date_) return;
+  if (!folder_error.empty()) {
+    Failed(folder_error);
+    return;
+  }
   TDataInfo data;
-  InitDataInfoString(data, trade_date);
+  InitDataInfoString(data, report_date_);
   DownloadReport(std::string(kToday), data);
 }
 
 bool TFTP_Report::DownloadReport(const std::string& kind, TDataInfo& data) {
+  on_demand_ = !SameText(kind, kToday);
+  // Another module calls this, or the host: a failure reaches it as the answer of its way, never as an exception.
+  try {
+    return Download(kind, data);
+  } catch (const std::exception& error) {
+    if (on_demand_) {
+      InitDataInfoString(data, context_.Texts.Format(S_DownLoad_Report_UnSucceed, {error.what()}));
+    } else {
+      Failed(error.what());
+    }
+    return false;
+  }
+}
+
+bool TFTP_Report::Download(const std::string& kind, TDataInfo& data) {
   IModuleHost& host = *context_.Host;
   report_date_ = data.StrValue;
   const std::string body = ReportRequestBody(host.GetString(std::string(host_value::kFirmID)),
@@ -63,13 +99,11 @@ bool TFTP_Report::DownloadReport(const std::string& kind, TDataInfo& data) {
   request_.Init(body.size(), PT_REPORT);
   request_.Write(body);
 
-  if (SameText(kind, kToday)) {
-    on_demand_ = false;
+  if (!on_demand_) {
     Channel().Connect(false);
     return false;
   }
 
-  on_demand_ = true;
   last_error_.clear();
   saved_file_.clear();
   if (!Channel().Connect(true)) {
@@ -89,8 +123,12 @@ bool TFTP_Report::DownloadReport(const std::string& kind, TDataInfo& data) {
 void TFTP_Report::OnStatus(TChannelStatus kind, const std::string&) {
   if (on_demand_ || kind != CS_CONNECTED) return;
   if (Channel().IsConnected() && request_.GetPacketType() != 0) {
-    Channel().SendPacket(request_);
-    // Sent once: a later connection must not send it again.
+    // Sent once: a later connection must not send it again, also when this send fails.
+    try {
+      Channel().SendPacket(request_);
+    } catch (const std::exception& error) {
+      Failed(error.what());
+    }
     request_.SetPacketType(0);
   }
 }
@@ -108,6 +146,8 @@ void TFTP_Report::OnPacket(TSocketPacket& packet) {
   }
   const std::filesystem::path file = report_dir_ / PathFromText(name);
   try {
+    // The folder may have gone since the download began.
+    EnsureDirectory(report_dir_);
     WriteFileAtomically(file, Inflate(packet.BodyView()));
   } catch (const std::exception& error) {
     Failed(error.what());
@@ -125,6 +165,7 @@ void TFTP_Report::OnPacket(TSocketPacket& packet) {
 void TFTP_Report::Failed(std::string reason) {
   last_error_ = std::move(reason);
   context_.Host->WriteLog(last_error_);
+  WriteUpdateLog(context_.Host->GetDataPath(), FormatText("下载结算单[%s]失败:%s", {report_date_, last_error_}));
   if (!on_demand_) {
     context_.MessageHub->PostCode(HM_REPORT_FAILED, reinterpret_cast<WPARAM>(&report_date_),
                                   reinterpret_cast<LPARAM>(&last_error_));

@@ -37,7 +37,10 @@ class TFTP_Report final : public TModuleObject<IChannelStatusSink, IPacketReceiv
 
  private:
   void OnDownloadTimer();
-  // An error reply, or a report that could not be saved.
+  void DownloadToday();
+  bool Download(const std::string& kind, TDataInfo& data);
+  // An error reply, a report that could not be saved, or a download that could not begin: logged, and announced in
+  // the automatic way.
   void Failed(std::string reason);
   ITCPService& Channel() const { return *context_.ReportChannel; }
 

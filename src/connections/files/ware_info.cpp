@@ -56,6 +56,16 @@ TFTP_WareInfo::~TFTP_WareInfo() {
 }
 
 bool TFTP_WareInfo::Execute() {
+  // The host's login sequence calls this: whatever fails in it is the step's failure, with its reason.
+  try {
+    return Update();
+  } catch (const std::exception& error) {
+    SetLastError(context_.Texts.Format(S_Hint_UpdateData_Error, {error.what()}));
+    return false;
+  }
+}
+
+bool TFTP_WareInfo::Update() {
   IModuleHost& host = *context_.Host;
   host.ShowWaiting(context_.Texts.Text(S_Wait_LoginFTP_Hint), -1);
   if (!Channel().Connect(true)) {
@@ -231,14 +241,7 @@ void TFTP_WareInfo::OnStatus(TChannelStatus kind, const std::string&) {
 }
 
 void TFTP_WareInfo::WriteUpdateLog(const std::string& text) const {
-  try {
-    const TDateTime now = LocalNow();
-    EnsureDirectory(data_dir_);
-    AppendToFile(data_dir_ / "Update.log",
-                 now.DateText() + " " + now.TimeText() + "." + ZeroPadded(now.Millisecond, 3) + " " + text + "\r\n");
-  } catch (...) {
-    // The log is for people looking back; the update goes on without it.
-  }
+  quorvel::WriteUpdateLog(data_dir_, text);
 }
 
 }  // namespace quorvel

@@ -34,6 +34,7 @@ class TFTP_WareInfo final : public TModuleObject<IChannelStatusSink, IPacketRece
   void WriteUpdateLog(const std::string& text) const;
 
  private:
+  bool Update();
   bool CheckFileList();
   bool Download();
   enum class TWaitResult { kDone, kFailed, kEnding };

@@ -4,6 +4,7 @@
 
 #include "base/encoding.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "files_fixture.h"
 #include "formats/packet_types.h"
 
@@ -101,6 +102,50 @@ TEST_F(ReportTest, OnDemandAnswersWithTheSavedFileOrTheReason) {
   StopServer();
   EXPECT_FALSE(report_->DownloadReport("daily", info));
   EXPECT_TRUE(info.StrValue.starts_with("登录<GREEN>FTP服务器</C>失败!原因:<BR><RED>")) << info.StrValue;
+}
+
+// What stands in the way of the report is a failed report: in the automatic way announced and logged, on demand the
+// answer; the file in the way stays as it was.
+TEST_F(ReportTest, AReportThatCannotBeStoredIsAFailedReportThatSaysWhy) {
+  StartServer();
+  const std::string in_the_way = "a file of the trader's";
+  WriteFileAtomically(TraderFolder(), in_the_way);
+  const std::string cause = FormatText("无法创建目录[%s]:此处已有同名的文件", {PathToText(TraderFolder())});
+  LoginDone();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !host_.MessageHub.Posted.empty(); }));
+  const auto& failed = host_.MessageHub.Posted.back();
+  EXPECT_EQ(failed.Number, HM_REPORT_FAILED);
+  EXPECT_EQ(*reinterpret_cast<const std::string*>(failed.First), "20260105");
+  EXPECT_EQ(*reinterpret_cast<const std::string*>(failed.Second), cause);
+  EXPECT_EQ(host_.Log, TStringList{cause});
+  EXPECT_EQ(LogLines(), TStringList{"下载结算单[20260105]失败:" + cause});
+  EXPECT_TRUE(Requests().empty());
+
+  // On demand the report goes to the same folder, and the answer names what is in its way.
+  TDataInfo info;
+  InitDataInfoString(info, "20260105");
+  EXPECT_FALSE(report_->DownloadReport("daily", info));
+  EXPECT_EQ(info.StrValue, context_.Texts.Format(S_DownLoad_Report_UnSucceed, {cause}));
+  EXPECT_EQ(ReadWholeFile(TraderFolder()), in_the_way);
+
+  // A folder in place of the report itself, once the trader's folder is there.
+  std::filesystem::remove(TraderFolder());
+  EnsureDirectory(TraderFolder() / "JS20260105.xls");
+  InitDataInfoString(info, "20260105");
+  EXPECT_FALSE(report_->DownloadReport("daily", info));
+  EXPECT_EQ(info.StrValue, context_.Texts.Format(S_DownLoad_Report_UnSucceed,
+                                                 {FormatText("无法写入文件[%s]:此处已有同名的文件夹",
+                                                             {PathToText(TraderFolder() / "JS20260105.xls")})}));
+  EXPECT_EQ(host_.MessageHub.Posted.size(), 1u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(TraderFolder()), {}), 1);
+
+  // A report that is not due asks nothing of its folder.
+  std::filesystem::remove_all(TraderFolder());
+  WriteFileAtomically(TraderFolder(), in_the_way);
+  WriteFileAtomically(host_.UserPath / "Default.ini", "[Report]\r\nLastDownLoad=20260105\r\n");
+  LoginDone();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !report_->DownloadPending(); }));
+  EXPECT_EQ(host_.MessageHub.Posted.size(), 1u);
 }
 
 TEST_F(ReportTest, ATraderIdThatIsNoPlainNameLeavesTheReportsInTheTemporaryDirectory) {
