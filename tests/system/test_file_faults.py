@@ -156,7 +156,7 @@ class FileFaults(unittest.TestCase):
         list_failed = "下载文件列表失败!原因:" + cannot_write
         # What is in the way, how, and what the trader reads: in a box of the login ("box"), in the host's refusal
         # to start ("start"), or, for the report that comes by itself after the login, nowhere on the screen but in
-        # the host's log and in Update.log, with HM_REPORT_FAILED ("report"). The list is stored before the files,
+        # the host's log, with HM_REPORT_FAILED ("report"). The list is stored before the files,
         # and a list that cannot be stored stops the update before them.
         cases = [("a ware file held open by another program", ware, hold, let_go,
                   update_failed + "文件正被另一程序使用", "box"),
@@ -207,14 +207,11 @@ class FileFaults(unittest.TestCase):
                 self.assertEqual(os.listdir(trader), [REPORT])
 
     def assert_report_failed(self, reason):
-        """The day's report fails after a login that succeeds: no box, the host's log and Update.log say why, the host
+        """The day's report fails after a login that succeeds: no box, the host's log says why, the host
         hears HM_REPORT_FAILED, and it lives on until the trader closes it."""
-        log = self.data / "Update.log"
-        logged = log.stat().st_size if log.exists() else 0
         self.log_in()
         self.host.wait_for("code E566")
         self.assertIn("log " + reason, self.host.trace())
-        self.assertIn(("失败:" + reason).encode("gbk"), log.read_bytes()[logged:])
         # The login's own boxes come, the last login's details among them, but none of the report.
         boxes = [line for line in self.host.trace() if line.startswith(BOXES)]
         self.assertEqual([line for line in boxes if line.startswith("error ") or reason in line], [])

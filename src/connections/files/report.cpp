@@ -165,7 +165,6 @@ void TFTP_Report::OnPacket(TSocketPacket& packet) {
 void TFTP_Report::Failed(std::string reason) {
   last_error_ = std::move(reason);
   context_.Host->WriteLog(last_error_);
-  WriteUpdateLog(context_.Host->GetDataPath(), FormatText("下载结算单[%s]失败:%s", {report_date_, last_error_}));
   if (!on_demand_) {
     context_.MessageHub->PostCode(HM_REPORT_FAILED, reinterpret_cast<WPARAM>(&report_date_),
                                   reinterpret_cast<LPARAM>(&last_error_));

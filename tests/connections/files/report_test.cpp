@@ -118,7 +118,8 @@ TEST_F(ReportTest, AReportThatCannotBeStoredIsAFailedReportThatSaysWhy) {
   EXPECT_EQ(*reinterpret_cast<const std::string*>(failed.First), "20260105");
   EXPECT_EQ(*reinterpret_cast<const std::string*>(failed.Second), cause);
   EXPECT_EQ(host_.Log, TStringList{cause});
-  EXPECT_EQ(LogLines(), TStringList{"下载结算单[20260105]失败:" + cause});
+  // "Update.log" is the ware files' log: a report is not one of them.
+  EXPECT_TRUE(LogLines().empty());
   EXPECT_TRUE(Requests().empty());
 
   // On demand the report goes to the same folder, and the answer names what is in its way.
