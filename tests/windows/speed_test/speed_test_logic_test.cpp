@@ -58,7 +58,7 @@ TEST(SpeedTestLogic, EveryServerKeepsItsRowAndGetsItsResult) {
   TWordDictionary dictionary;
   dictionary.Words.push_back("状态=State");
   dictionary.Words.push_back("连接成功=OK");
-  SetupServerGrid(grid, dictionary);
+  SetupGrid(grid, dictionary);
   EXPECT_EQ(grid.ColCount(), 5);
   EXPECT_EQ(grid.ColWidth(0), 0);
   EXPECT_EQ(grid.ColWidth(1), 220);
@@ -67,7 +67,7 @@ TEST(SpeedTestLogic, EveryServerKeepsItsRowAndGetsItsResult) {
 
   TServerList servers;
   for (int i = 0; i < 12; ++i) servers.push_back({" s" + std::to_string(i) + " ", "10.1.1.1", "", 80});
-  ClearServerGrid(grid, true, 12);
+  ClearGrid(grid, true, 12);
   FillServerGrid(grid, &servers);
   ASSERT_EQ(grid.RowCount(), 13);
   EXPECT_EQ(grid.Cell(0, 12), "12");
@@ -79,7 +79,7 @@ TEST(SpeedTestLogic, EveryServerKeepsItsRowAndGetsItsResult) {
   checker.FindHost(11)->State = kHostConnected;
   checker.FindHost(11)->Time = 7;
   checker.FindHost(11)->Tries = 2;
-  ClearServerGrid(grid, false, 12);
+  ClearGrid(grid, false, 12);
   EXPECT_EQ(grid.RowCount(), 13);
   EXPECT_EQ(grid.Cell(1, 12), "[s11]***.***.***.***");
   EXPECT_EQ(grid.Cell(3, 12), "");
@@ -91,7 +91,7 @@ TEST(SpeedTestLogic, EveryServerKeepsItsRowAndGetsItsResult) {
   EXPECT_EQ(grid.Cell(3, 1), "---");
 
   // A page with fewer servers cuts the grid back to its header and eight rows.
-  ClearServerGrid(grid, true, 2);
+  ClearGrid(grid, true, 2);
   EXPECT_EQ(grid.RowCount(), 9);
   EXPECT_EQ(grid.Cell(1, 1), "");
   FillServerGrid(grid, nullptr);
