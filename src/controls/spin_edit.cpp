@@ -82,6 +82,7 @@ bool TSpinEdit::CanHold(std::string_view text) const {
 
 void TSpinEdit::SetValue(int32_t value) {
   value_ = Limited(value);
+  value_before_ = value_;
   Restore(std::to_string(value_));
 }
 
@@ -115,8 +116,13 @@ void TSpinEdit::Change() {
     if (!keep_trimmed) return;
   }
   held_text_ = Text();
-  if (const std::optional<int32_t> number = NumberOf(held_text_)) value_ = *number;
+  value_ = NumberOf(held_text_).value_or(value_before_);
   TSystemEdit::Change();
+}
+
+void TSpinEdit::DoEnter() {
+  value_before_ = value_;
+  TSystemEdit::DoEnter();
 }
 
 void TSpinEdit::DoExit() {

@@ -1,10 +1,10 @@
 // The spin edit: the system's edit for a whole number, with the system's up-down arrows at its right end. The arrows,
 // the Up and Down keys and the wheel step the value; limits of 0 and 0 mean none.
 //
-// The value is always a number within the limits. Typing takes only what can still become such a number, and any
-// other change of the text (a paste, the edit's own menu, an input method, a text set from outside) that leaves
-// something else is undone. A text that is no number within the limits (empty, a lone sign, too small) leaves the
-// value as it was, and gives way to it when the focus leaves.
+// The value is always a number within the limits, and follows the text while that is one. Typing takes only what
+// can still become such a number, and any other change of the text (a paste, the edit's own menu, an input method, a
+// text set from outside) that leaves something else is undone. A text on its way (empty, a lone sign, short of the
+// lower limit) gives the value that the box held when the focus came, and gives way to it when the focus leaves.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,7 @@ class TSpinEdit : public TSystemEdit {
   void CreateWnd() override;
   void DestroyWnd() override;
   void Change() override;
+  void DoEnter() override;
   void DoExit() override;
   void KeyDown(WORD& key, TShiftState shift) override;
   void KeyPress(wchar_t& key) override;
@@ -63,6 +64,8 @@ class TSpinEdit : public TSystemEdit {
   int32_t max_value_ = 0;
   int32_t increment_ = 1;
   int32_t value_ = 0;
+  // The value when the focus came or the value was last set.
+  int32_t value_before_ = 0;
   // The text as it stood after the last change that was kept.
   std::string held_text_ = "0";
   bool restoring_ = false;

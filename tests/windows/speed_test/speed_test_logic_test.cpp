@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "base/files.h"
 #include "base/ini_file.h"
+#include "base/scope_exit.h"
 #include "platform/this_module.h"
 
 namespace quorvel {
@@ -176,6 +178,52 @@ TEST_F(ProxyPageFile, AHostNameStaysInTheFileUntilTheAddressIsEdited) {
   input.Address = 0x0A000002;
   SaveProxyPage(input, kName);
   EXPECT_EQ(Read().ReadString("SocksParam", "SocksHost"), "10.0.0.2");
+}
+
+TEST_F(ProxyPageFile, APortThatTheBoxCannotHoldStaysUntilThePortIsChanged) {
+  WriteFile("[SocksParam]\r\nSocksPort=0\r\n");
+  const TProxyPage page = LoadProxyPage(kName);
+  TProxyPageInput input;
+  input.Port = 1;
+  input.KeptPort = page.Port;
+  SaveProxyPage(input, kName);
+  EXPECT_EQ(Read().ReadString("SocksParam", "SocksPort"), "0");
+  input.KeptPort.reset();
+  SaveProxyPage(input, kName);
+  EXPECT_EQ(Read().ReadString("SocksParam", "SocksPort"), "1");
+}
+
+// A file that holds the page already is not written again, so that one that cannot be written fails only a save that
+// changes it; then the page is still in ProxySettings, and the error names the file.
+TEST_F(ProxyPageFile, OnlyASaveThatChangesTheFileWritesItAndAFailedOneKeepsThePageInTheSettings) {
+  TProxyPageInput input;
+  input.UseSocks = true;
+  input.Address = 0x7F000001;
+  input.AddressEdited = true;
+  input.Port = 1080;
+  input.Auth = true;
+  input.Username = "trader";
+  input.Password = "s3cret";
+  SaveProxyPage(input, kName);
+  const std::string stored = ReadWholeFile(path_);
+  ASSERT_TRUE(SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY));
+  const ScopeExit writable([&] { SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL); });
+
+  // The protected password stays as it is stored: protecting it again would give other bytes.
+  LoadProxyPage(kName);
+  EXPECT_NO_THROW(SaveProxyPage(input, kName));
+  EXPECT_EQ(ReadWholeFile(path_), stored);
+
+  input.Port = 3128;
+  try {
+    SaveProxyPage(input, kName);
+    ADD_FAILURE() << "a read-only file was written";
+  } catch (const Error& error) {
+    EXPECT_NE(std::string(error.what()).find(std::string(kName)), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(ReadWholeFile(path_), stored);
+  EXPECT_EQ(ProxySettings.SocksPort, 3128);
+  EXPECT_EQ(ProxySettings.SocksPassword, "s3cret");
 }
 
 }  // namespace
