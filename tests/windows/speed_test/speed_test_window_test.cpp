@@ -58,6 +58,17 @@ TEST_F(SpeedTestFixture, EveryServerOfThePageIsTestedAndKeepsItsRow) {
   EXPECT_EQ(grid.Cell(1, 10), "[服务器9]***.***.***.***");
   EXPECT_EQ(form->Grids[1]->RowCount(), 9) << "a page without servers keeps its empty rows";
   EXPECT_EQ(grid.Cell(1, 1), "[服务器0]***.***.***.***");
+  // Each heading is a blank, an ideographic space and its text, and nothing more.
+  const std::pair<const char*, const char*> headings[] = {
+      {"UiPanel2", " 　行情服务器列表"}, {"UiPanel3", " 　交易中间件服务器列表"},
+      {"UiPanel4", " 　报表服务器列表"}, {"UiPanel5", " 　数据服务器（下载系统用到的数据文件）"},
+      {"UiPanel6", " 　业务中间件列表"}, {"UiPanel7", " 　"}};
+  for (const auto& [name, caption] : headings) {
+    const auto* heading = dynamic_cast<const TW7Panel*>(form->FindComponent(name));
+    ASSERT_NE(heading, nullptr) << name;
+    EXPECT_EQ(heading->Caption(), caption) << name;
+  }
+  EXPECT_EQ(form->ActiveGrid(), form->Grids[0]);
 
   ClickAt(ScreenPoint(*form->bt_OK, 30, 12));
   ASSERT_TRUE(WaitFor([&] { return !form->bt_OK->Enabled(); }));
@@ -75,6 +86,7 @@ TEST_F(SpeedTestFixture, EveryServerOfThePageIsTestedAndKeepsItsRow) {
   // The proxy page has nothing to test.
   form->PageControl->SetActivePageIndex(5);
   form->PageControlChange();
+  EXPECT_EQ(form->ActiveGrid(), nullptr);
   EXPECT_FALSE(form->bt_OK->Enabled());
 }
 
