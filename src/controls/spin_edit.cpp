@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "base/numbers.h"
+#include "base/encoding.h"
+#include "base/scope_exit.h"
 #include "base/text.h"
 #include "platform/this_module.h"
 
@@ -13,46 +14,137 @@ namespace quorvel {
 namespace {
 
 constexpr int kArrowsWidth = 15;
+// More digits than any 32-bit number has, leading zeros aside.
+constexpr size_t kMostDigits = 10;
+
+// The sign and the digits' value of a text made of an optional "-" and at least one digit.
+struct SignedDigits {
+  bool Negative = false;
+  int64_t Magnitude = 0;
+};
+
+std::optional<SignedDigits> ReadSignedDigits(std::string_view text) {
+  SignedDigits read;
+  if (text.starts_with('-')) {
+    read.Negative = true;
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.size() > kMostDigits) return std::nullopt;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    read.Magnitude = read.Magnitude * 10 + (c - '0');
+  }
+  return read;
+}
 
 }  // namespace
 
 TSpinEdit::TSpinEdit(TComponent* owner) : TSystemEdit(owner) {
   INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&classes);
-  SetText("0");
+  Restore("0");
 }
 
 TSpinEdit::~TSpinEdit() {
   DestroyHandle();
 }
 
-int32_t TSpinEdit::Limited(int64_t value) const {
-  if (min_value_ == 0 && max_value_ == 0) return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-  return static_cast<int32_t>(std::clamp<int64_t>(value, min_value_, std::max(min_value_, max_value_)));
+int32_t TSpinEdit::Lowest() const {
+  return min_value_ == 0 && max_value_ == 0 ? INT32_MIN : min_value_;
 }
 
-int32_t TSpinEdit::Value() const {
-  const std::string text = Trim(Text());
-  const std::optional<int32_t> number = text.find_first_of("$xX") == std::string::npos ? ParseInt(text) : std::nullopt;
-  return number ? Limited(*number) : min_value_;
+int32_t TSpinEdit::Highest() const {
+  return min_value_ == 0 && max_value_ == 0 ? INT32_MAX : std::max(min_value_, max_value_);
+}
+
+int32_t TSpinEdit::Limited(int64_t value) const {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, Lowest(), Highest()));
+}
+
+std::optional<int32_t> TSpinEdit::NumberOf(std::string_view text) const {
+  const std::optional<SignedDigits> read = ReadSignedDigits(text);
+  if (!read) return std::nullopt;
+  const int64_t number = read->Negative ? -read->Magnitude : read->Magnitude;
+  if (number < Lowest() || number > Highest()) return std::nullopt;
+  return static_cast<int32_t>(number);
+}
+
+bool TSpinEdit::CanHold(std::string_view text) const {
+  if (text.empty()) return true;
+  if (text == "-") return Lowest() < 0;
+  const std::optional<SignedDigits> read = ReadSignedDigits(text);
+  if (!read || (read->Negative && Lowest() >= 0)) return false;
+  // More digits only take a number further from zero: one beyond the limit on its side can never come back, one
+  // short of the limit nearer zero still can.
+  if (read->Negative) return -read->Magnitude >= Lowest();
+  return Highest() >= 0 && read->Magnitude <= Highest();
 }
 
 void TSpinEdit::SetValue(int32_t value) {
-  SetText(std::to_string(Limited(value)));
+  value_ = Limited(value);
+  value_before_ = value_;
+  Restore(std::to_string(value_));
 }
 
 void TSpinEdit::SetMinValue(int32_t value) {
   min_value_ = value;
-  SetValue(Value());
+  SetValue(value_);
 }
 
 void TSpinEdit::SetMaxValue(int32_t value) {
   max_value_ = value;
-  SetValue(Value());
+  SetValue(value_);
+}
+
+void TSpinEdit::Restore(const std::string& text) {
+  held_text_ = text;
+  restoring_ = true;
+  const ScopeExit done([this] { restoring_ = false; });
+  SetText(text);
+}
+
+void TSpinEdit::Change() {
+  if (restoring_) return;
+  const std::string text = Text();
+  if (!CanHold(text)) {
+    // A paste with blanks around the number keeps the number; anything else brings back the text before it.
+    const std::string trimmed = Trim(text);
+    const bool keep_trimmed = !trimmed.empty() && CanHold(trimmed);
+    if (!keep_trimmed) MessageBeep(MB_OK);
+    Restore(keep_trimmed ? trimmed : held_text_);
+    SetSelStart(static_cast<int>(ToWide(held_text_).size()));
+    if (!keep_trimmed) return;
+  }
+  held_text_ = Text();
+  value_ = NumberOf(held_text_).value_or(value_before_);
+  TSystemEdit::Change();
+}
+
+void TSpinEdit::DoEnter() {
+  value_before_ = value_;
+  TSystemEdit::DoEnter();
+}
+
+void TSpinEdit::DoExit() {
+  if (!NumberOf(Text())) Restore(std::to_string(value_));
+  TSystemEdit::DoExit();
+}
+
+void TSpinEdit::KeyPress(wchar_t& key) {
+  TSystemEdit::KeyPress(key);
+  // Control characters are the edit's commands (Backspace, the clipboard's keys), which Change() watches.
+  if (key < L' ' || ReadOnly()) return;
+  const std::wstring text = ToWide(Text());
+  const size_t start = std::min<size_t>(SelStart(), text.size());
+  const size_t end = std::min<size_t>(start + SelLength(), text.size());
+  const std::wstring typed = text.substr(0, start) + key + text.substr(end);
+  if (CanHold(FromWide(typed))) return;
+  MessageBeep(MB_OK);
+  key = 0;
 }
 
 void TSpinEdit::Step(int steps) {
-  SetValue(Limited(static_cast<int64_t>(Value()) + static_cast<int64_t>(steps) * increment_));
+  SetValue(Limited(static_cast<int64_t>(value_) + static_cast<int64_t>(steps) * increment_));
   SelectAll();
 }
 

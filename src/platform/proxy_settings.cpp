@@ -45,17 +45,29 @@ void LoadProxySettings(std::string_view file_name) {
 void SaveProxySettings(std::string_view file_name) {
   const TProxySettings& settings = ProxySettings;
   IniFile ini(SettingsPath(file_name));
-  ini.WriteBool(kSection, "UseSocks", settings.UseSocks);
-  ini.WriteInteger(kSection, "SocksType", settings.SocksType);
-  ini.WriteString(kSection, "SocksHost", settings.SocksHost);
-  ini.WriteInteger(kSection, "SocksPort", settings.SocksPort);
-  ini.WriteBool(kSection, "SocksAuth", settings.SocksAuth);
+  // A file that holds every value already is left alone: so a file that cannot be written (read-only, held open)
+  // fails no save that changes nothing.
+  bool changed = false;
+  const auto write = [&](std::string_view key, const std::string& value) {
+    if (ini.ReadVerbatim(kSection, key) == value) return;
+    ini.WriteString(kSection, key, value);
+    changed = true;
+  };
+  write("UseSocks", settings.UseSocks ? "1" : "0");
+  write("SocksType", std::to_string(settings.SocksType));
+  write("SocksHost", settings.SocksHost);
+  write("SocksPort", std::to_string(settings.SocksPort));
+  write("SocksAuth", settings.SocksAuth ? "1" : "0");
   // Only what a load would read back: with either switch off, earlier credentials stay in the file as they were.
   if (settings.UseSocks && settings.SocksAuth) {
-    ini.WriteString(kSection, "SocksUsername", settings.SocksUsername);
-    ini.WriteString(kSection, "SocksPassword", ProtectedPasswordText(settings.SocksPassword));
+    write("SocksUsername", settings.SocksUsername);
+    // Protecting the same password again gives other bytes: a stored one that still opens to it stays.
+    const std::optional<std::string> stored = ini.ReadVerbatim(kSection, "SocksPassword");
+    const bool kept =
+        stored && StartsWithText(*stored, kProtectedMark) && PasswordFromText(*stored) == settings.SocksPassword;
+    if (!kept) write("SocksPassword", ProtectedPasswordText(settings.SocksPassword));
   }
-  ini.Save();
+  if (changed) ini.Save();
 }
 
 std::string ProtectedPasswordText(std::string_view password) {

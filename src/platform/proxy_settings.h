@@ -31,7 +31,9 @@ extern TProxySettings ProxySettings;
 // default. The user name and password are read only when both "UseSocks" and "SocksAuth" are set.
 void LoadProxySettings(std::string_view file_name);
 // Writes ProxySettings to that file, the password protected for the current user. The user name and password are
-// written only when both "UseSocks" and "SocksAuth" are set; other keys of the file keep their values.
+// written only when both "UseSocks" and "SocksAuth" are set; other keys of the file keep their values. Nothing is
+// written when the file holds every value already. Throws an Error that names the file and the cause when the file
+// cannot be written.
 void SaveProxySettings(std::string_view file_name);
 
 // The text that "SocksPassword" holds for a password, and back. A value that is not in the protected form is the

@@ -1,7 +1,8 @@
 """The speed test of the real module in QuorvelHost.exe, opened from the login window as a trader does: a live, a
 refusing and a silent server tested directly, through a SOCKS 5 proxy with a password and through an HTTP proxy, all
-on 127.0.0.1; closing the window while checks still run; and the proxy page kept across a restart of the host, with
-the password never in "Proxy.ini" in the clear.
+on 127.0.0.1; closing the window while checks still run; the proxy page kept across a restart of the host, with
+the password never in "Proxy.ini" in the clear; a "Proxy.ini" that cannot be written, told in words while the host
+lives on and the file stays whole; and bad ports pasted into the port box, which keeps its port.
 
 The grid only draws, so its rows are read off the display: each state has its colour, and a time of "---" is far
 narrower than one of ">5000 ms"."""
@@ -19,7 +20,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from screen import Picture, text_colour  # noqa: E402
-from test_login import DIST, ROOT  # noqa: E402
+from test_host import windows_path  # noqa: E402
+from test_login import BUILD, DIST, ROOT  # noqa: E402
 from practice import LOGIN_WINDOW, SPEED_BUTTON as TEST_BUTTON  # noqa: E402
 from host_session import HostSession, make_host_directory  # noqa: E402
 
@@ -41,6 +43,11 @@ HEADER_COLOUR = (0x40, 0x80, 0x80)
 ROW_HEIGHT = 22  # 21 and the line under it
 PATIENCE = 60
 USER, SECRET = "trader", "s3cret"
+HOLDER = BUILD / "bin" / "file_holder.exe"
+# The host's boxes bear the title of its main window.
+BOX = "Quorvel 主程序.*"
+STORED_PROXY = ("[SocksParam]\r\nUseSocks=0\r\nSocksType=2\r\nSocksHost=127.0.0.1\r\nSocksPort=1080\r\n"
+                "SocksAuth=0\r\n").encode("ascii")
 
 
 def free_port():
@@ -178,7 +185,8 @@ class SpeedTest(unittest.TestCase):
         session.click(window, *point)
         session.key("End", "shift+Home", "BackSpace")
         if text:
-            session.type(text)
+            # After "--", so that a text with a leading "-" is typed, not taken as an option.
+            subprocess.run(["xdotool", "type", "--delay", "30", "--", text], check=True, timeout=PATIENCE)
 
     def rows(self, window, count):
         """(state colour, width of the time text) of the first `count` server rows; None before the grid is drawn."""
@@ -324,6 +332,158 @@ class SpeedTest(unittest.TestCase):
                     .splitlines() if "=" in line)
         self.assertEqual((keys["SocksType"], keys["SocksPort"]), ("3", str(self.refusing)))
 
+
+    # A "Proxy.ini" that cannot be written.
+    def blockers(self):
+        """How the file is kept from being written, and let go again: (name, block, free, the cause that the trader
+        reads or None where the words are not this window's own)."""
+        path = self.directory / "Proxy.ini"
+        holder = {}
+
+        def hold():
+            path.write_bytes(STORED_PROXY)
+            process = subprocess.Popen(["wine", str(HOLDER), windows_path(path)], stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE, text=True)
+            holder["process"] = process
+            self.addCleanup(process.wait, PATIENCE)
+            self.addCleanup(process.stdin.close)
+            self.assertEqual(process.stdout.readline().strip(), "holding")
+
+        def let_go():
+            holder["process"].stdin.close()
+            holder["process"].wait(PATIENCE)
+
+        def attrib(flag):
+            subprocess.run(["wine", "attrib", flag, windows_path(path)], check=True, timeout=PATIENCE)
+
+        def read_only():
+            path.write_bytes(STORED_PROXY)
+            attrib("+r")
+
+        def folder():
+            path.mkdir()
+            (path / "inside.txt").write_text("x")
+
+        return path, [("read-only", read_only, lambda: attrib("-r"), "只读"),
+                      ("a folder in its place", folder, lambda: shutil.rmtree(path), None),
+                      ("held open by another program", hold, let_go, "正被使用")]
+
+    def errors(self, session):
+        return [line[len("error "):] for line in session.lines() if line.startswith("error ")]
+
+    def dismiss(self, session):
+        """Closes the host's box with Enter, as the trader does."""
+        box = session.window(BOX, count=2)
+        session.focus(box)
+        session.key("Return")
+        session.wait_for(lambda: len(session.windows(BOX)) < 2, "the box to go")
+
+    def test_a_proxy_file_that_cannot_be_written_is_told_in_words_and_the_host_lives_on(self):
+        """Each way the file refuses, with each way of leaving the page: the trader reads which file and why, once;
+        "测速" still tests with what the page shows; the window closes; the host answers and ends when asked; the
+        file is as it was. A window whose page the trader left alone stores nothing, where the file holds the page."""
+        path, blockers = self.blockers()
+        seen = []
+        for name, block, free, cause in blockers:
+            for action in ["unchanged", "Escape", "alt+F4", "测速"]:
+                with self.subTest(fault=name, action=action):
+                    block()
+                    try:
+                        told = self.leave_speed_test(action, name, path.is_dir())
+                        seen.append((name, action, told))
+                        if cause and told:
+                            self.assertIn(cause, told)
+                        if path.is_dir():
+                            self.assertEqual([item.name for item in path.iterdir()], ["inside.txt"])
+                        else:
+                            self.assertEqual(path.read_bytes(), STORED_PROXY)
+                    finally:
+                        free()
+                        if path.exists():
+                            path.unlink()
+        for row in seen:
+            print("%-30s %-10s %s" % row, file=sys.stderr)
+
+    def leave_speed_test(self, action, fault, folder):
+        """Leaves the speed test by the action, with the page changed unless it is "unchanged", and gives what the
+        trader read; checks that the host lives, and ends when the trader leaves the login window."""
+        session, window = self.open_speed_test()
+        if action != "unchanged":
+            # The page sends the checks to a proxy that is not there; the file sends them straight to the servers.
+            session.click(window, *TABS[PROXY_PAGE])
+            session.click(window, *CHK_PROXY)
+            self.retype(session, window, PORT_EDIT, str(self.refusing))
+        if action == "测速":
+            session.click(window, *TABS[0])
+            session.key("alt+x")
+        elif action == "alt+F4":
+            subprocess.run(["xdotool", "key", "--window", window, "alt+F4"], check=True, timeout=PATIENCE)
+        else:
+            session.key("Escape")
+        told = None
+        if action != "unchanged" or folder:
+            line = session.wait_for(lambda: self.errors(session), "the failure to be told")
+            told = line[0]
+            self.assertIn("Proxy.ini", told)
+            self.shot(session, "unwritable-%s-%s" % (fault.split()[0], action))
+            self.dismiss(session)
+        if action == "测速":
+            # Through the page's proxy, which refuses: the live servers fail too.
+            self.wait_for_states(session, window, ["red"] * 4)
+            session.key("Escape")
+        session.window_gone(SPEED_WINDOW)
+        self.assertEqual(len(self.errors(session)), 1 if told else 0, "told once: %s" % self.errors(session))
+        self.assertIsNone(session.process.poll(), "the host ended")
+        # The host answers: the login window opens the speed test again, and its exit ends the host.
+        login = session.window(LOGIN_WINDOW)
+        session.click(login, *TEST_BUTTON)
+        again = session.window(SPEED_WINDOW)
+        session.focus(again)
+        session.key("Escape")
+        if folder:
+            # The page holds the defaults again, which a folder still cannot take.
+            self.dismiss(session)
+        session.window_gone(SPEED_WINDOW)
+        session.focus(login)
+        session.key("Escape")
+        session.wait_for(lambda: session.process.poll() is not None, "the host to end")
+        # Its output is not read: the programs that Wine starts beside it may keep the pipe open long after.
+        session.process.stdout.close()
+        # Not the code of a host that an exception ended ("terminate called after throwing ...").
+        self.assertNotEqual(session.process.returncode, 3)
+        return told
+
+    def test_bad_ports_pasted_into_the_port_box_leave_the_stored_port(self):
+        (self.directory / "Proxy.ini").write_bytes(STORED_PROXY)
+        session, window = self.open_speed_test()
+        session.click(window, *TABS[PROXY_PAGE])
+        session.click(window, *CHK_PROXY)
+        session.click(window, *CHK_ID)
+
+        def paste(text):
+            """Copied from the user name's box, pasted over the whole port."""
+            self.retype(session, window, USER_EDIT, text)
+            session.key("End", "shift+Home", "ctrl+c")
+            session.click(window, *PORT_EDIT)
+            session.key("End", "shift+Home", "ctrl+v")
+
+        def stored():
+            session.key("Escape")
+            session.window_gone(SPEED_WINDOW)
+            keys = dict(line.split("=", 1) for line in (self.directory / "Proxy.ini").read_text(encoding="ascii")
+                        .splitlines() if "=" in line)
+            return keys["UseSocks"], keys["SocksPort"]
+
+        for bad in ["abc", "-5", "99999999999999999999", "65536", "10 80"]:
+            paste(bad)
+        self.shot(session, "pasted-ports")
+        self.assertEqual(stored(), ("1", "1080"))
+        # A port with blanks around it is taken: the pastes above did reach the box.
+        session.click(session.window(LOGIN_WINDOW), *TEST_BUTTON)
+        window = session.window(SPEED_WINDOW)
+        session.click(window, *TABS[PROXY_PAGE])
+        paste(" 3128 ")
+        self.assertEqual(stored(), ("1", "3128"))
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,41 +1,67 @@
 #include "connections/scan/host_check.h"
 
 #include <array>
+#include <mutex>
 #include <thread>
 
 #include "platform/proxy_client.h"
 #include "platform/system_error.h"
+#include "platform/tcp_socket.h"
+#include "platform/unique_handle.h"
 
 namespace quorvel {
 
-// Checks one entry. It is made on the user-interface thread, which reads "Proxy.ini" for it there, and it ends by
-// itself once it has posted its last message.
+// Checks one entry. It is made on the user-interface thread, which reads "Proxy.ini" for it there, takes the
+// entry's host and port with it, and ends by itself once it has posted its last message: nothing of the checker is
+// touched from the thread but the window that the results are posted to, and that only until the check is cut.
 class TScanThread {
  public:
-  TScanThread(THostRespondCheckBase& checker, int32_t index)
-      : index_(index), checker_(checker), window_(checker.Handle()), thread_([this] { Run(); }) {}
+  TScanThread(HWND window, int32_t index, const THostEntry& entry, const std::optional<TProxySettings>& proxy)
+      : index_(index),
+        window_(window),
+        host_(entry.Host),
+        port_(entry.Port),
+        ended_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    if (!ended_) ThrowSystemError("CreateEvent");
+    if (proxy) client_.ApplyProxySettings(&*proxy);
+  }
   TScanThread(const TScanThread&) = delete;
   TScanThread& operator=(const TScanThread&) = delete;
-  ~TScanThread() { thread_.join(); }
 
-  // The thread never asks whether it should end: cutting its connection short is what ends it.
-  void Terminate() { client_.Abort(); }
+  // The thread keeps the object alive until it has ended.
+  static void Start(const std::shared_ptr<TScanThread>& thread) {
+    std::thread([thread] { thread->Run(); }).detach();
+  }
+
+  // The thread never asks whether it should end: cutting its connection short is what ends it. From here on it posts
+  // nothing, so that the checker's queue holds all that it will ever get from this check.
+  void Terminate() {
+    {
+      const std::lock_guard hold(lock_);
+      terminated_ = true;
+    }
+    client_.Abort();
+  }
+
+  // Whether the thread ended within the time.
+  bool WaitFor(DWORD milliseconds) const { return WaitForSingleObject(ended_.Get(), milliseconds) == WAIT_OBJECT_0; }
 
  private:
   void Run() noexcept {
-    WriteDebugText("SYS TScanThread ThreadID" + std::to_string(GetCurrentThreadId()));
     try {
-      if (const THostEntry* entry = checker_.FindHost(index_)) {
-        Post(kHostChecking);
-        if (client_.Connected()) client_.Disconnect();
-        client_.SetHost(entry->Host);
-        client_.SetPort(entry->Port);
-        if (Connect() && client_.Connected()) Post(kHostConnected);
-      }
+      WriteDebugText("SYS TScanThread ThreadID" + std::to_string(GetCurrentThreadId()));
+      Post(kHostChecking);
+      if (client_.Connected()) client_.Disconnect();
+      client_.SetHost(host_);
+      client_.SetPort(port_);
+      if (Connect() && client_.Connected()) Post(kHostConnected);
     } catch (...) {
       Post(kHostUnchecked);
     }
     Post(kScanThreadDone);
+    // The connection closes as the check ends, whoever frees the object.
+    client_.Disconnect();
+    SetEvent(ended_.Get());
   }
 
   // Every failure of the way to the server, the proxy's included, counts as a time-out.
@@ -49,20 +75,29 @@ class TScanThread {
     }
   }
 
-  void Post(LPARAM state) const { PostMessageW(window_, WM_HOSTCHECK, static_cast<WPARAM>(index_), state); }
+  void Post(LPARAM state) noexcept {
+    const std::lock_guard hold(lock_);
+    if (!terminated_) PostMessageW(window_, WM_HOSTCHECK, static_cast<WPARAM>(index_), state);
+  }
 
   const int32_t index_;
-  THostRespondCheckBase& checker_;
   const HWND window_;
+  const std::string host_;
+  const int32_t port_;
   TProxyTCPClient client_;
-  // Last, so that the thread starts when everything else is in place.
-  std::thread thread_;
+  std::mutex lock_;
+  bool terminated_ = false;
+  const UniqueKernelHandle ended_;
 };
 
 THostRespondCheckBase::THostRespondCheckBase() : window_([this](TMessage& message) { WndProc(message); }) {}
 
 THostRespondCheckBase::~THostRespondCheckBase() {
-  StopScan();
+  try {
+    StopScan();
+  } catch (...) {
+    // Nothing of a stop that fails is worth more than the end of its checker.
+  }
 }
 
 bool THostRespondCheckBase::AddHost(int32_t key, std::string host, int32_t port) {
@@ -113,7 +148,10 @@ void THostRespondCheckBase::StartScan() {
     entry->State = kHostUnchecked;
     entry->Tries = 1;
     entry->Time = GetTickCount();
-    threads_[i] = std::make_unique<TScanThread>(*this, static_cast<int32_t>(i));
+    auto thread = std::make_shared<TScanThread>(Handle(), static_cast<int32_t>(i), *entry, proxy_);
+    // A slot is set only for a thread that runs, so that a failed start never leaves the scan running for good.
+    TScanThread::Start(thread);
+    threads_[i] = std::move(thread);
   }
 }
 
@@ -122,8 +160,14 @@ void THostRespondCheckBase::StopScan() {
   for (const auto& thread : threads_) {
     if (thread) thread->Terminate();
   }
-  for (auto& thread : threads_) thread.reset();
-  // The threads have ended, so whatever they posted is in the queue now, and goes with their scan.
+  const Deadline deadline = Deadline::After(static_cast<int32_t>(kScanStopWaitMs));
+  for (auto& thread : threads_) {
+    if (thread) thread->WaitFor(deadline.Remaining());
+    thread.reset();
+  }
+  threads_.clear();
+  // The threads post nothing since they were cut, so whatever they posted is in the queue now, and goes with their
+  // scan.
   MSG stale;
   while (PeekMessageW(&stale, Handle(), WM_HOSTCHECK, WM_HOSTCHECK, PM_REMOVE)) {
   }

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/pointer_list.h"
 #include "platform/message_window.h"
+#include "platform/proxy_settings.h"
 
 namespace quorvel {
 
@@ -26,6 +28,9 @@ enum HostState : uint16_t {
 };
 inline constexpr LPARAM kScanThreadDone = 5;
 inline constexpr int32_t kScanTimeoutMs = 5000;
+// How long a stop waits, in all, for the checks that it cut short to end. One that is still on its way then (a name
+// that the system is still resolving) ends by itself later, and tells nobody.
+inline constexpr DWORD kScanStopWaitMs = 500;
 
 struct THostEntry {
   int32_t Key = 0;
@@ -60,9 +65,12 @@ class THostRespondCheckBase {
   static std::string StateText(uint16_t state);
 
   bool IsScanning() const;
+  // The proxy that the checks go by in place of what "Proxy.ini" holds, as a page shows it that could not be stored.
+  void SetProxySettings(const TProxySettings& settings) { proxy_ = settings; }
   // Stops the scan before, then starts one thread per entry, all at once.
   void StartScan();
-  // Cuts every running check short and waits for its thread. Results that they posted never reach a later scan.
+  // Cuts every running check short and waits a little for their threads. Results that they posted never reach a
+  // later scan, and a thread that has not ended by then posts nothing more.
   void StopScan();
   void ReportText(const std::string& text);
 
@@ -72,7 +80,9 @@ class THostRespondCheckBase {
   HWND owner_window_ = nullptr;
   std::string last_text_;
   TPointerList<THostEntry> entries_;
-  std::vector<std::unique_ptr<TScanThread>> threads_;
+  std::optional<TProxySettings> proxy_;
+  // A thread shares its object with the checker: the one of them that lets go of it last frees it.
+  std::vector<std::shared_ptr<TScanThread>> threads_;
   MessageWindow window_;
 };
 

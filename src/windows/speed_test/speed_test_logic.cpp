@@ -72,7 +72,7 @@ bool RightToLeftReading() {
   return GetSystemMetrics(SM_MIDEASTENABLED) != 0;
 }
 
-void SetupServerGrid(TStringGrid& grid, const TWordDictionary& dictionary) {
+void SetupGrid(TStringGrid& grid, const TWordDictionary& dictionary) {
   grid.SetDefaultRowHeight(kRowHeight);
   grid.SetGridLineWidth(1);
   grid.SetOptions(goHorzLine | goRangeSelect | goRowSelect);
@@ -84,7 +84,7 @@ void SetupServerGrid(TStringGrid& grid, const TWordDictionary& dictionary) {
   }
 }
 
-void ClearServerGrid(TStringGrid& grid, bool all, int servers) {
+void ClearGrid(TStringGrid& grid, bool all, int servers) {
   for (int row = 1; row < grid.RowCount(); ++row) {
     for (int col = all ? 0 : kTriesColumn; col < grid.ColCount(); ++col) grid.SetCell(col, row, {});
   }
@@ -158,7 +158,7 @@ void SaveProxyPage(const TProxyPageInput& page, std::string_view file_name) {
   if (page.SocksType) settings.SocksType = static_cast<uint8_t>(*page.SocksType);
   const bool keep_name = !page.AddressEdited && !ParseDottedAddress(page.StoredHost) && !IsBlankText(page.StoredHost);
   settings.SocksHost = keep_name ? page.StoredHost : DottedAddress(page.Address);
-  settings.SocksPort = page.Port;
+  settings.SocksPort = page.KeptPort.value_or(page.Port);
   settings.SocksAuth = page.Auth;
   settings.SocksUsername = page.Username;
   settings.SocksPassword = page.Password;

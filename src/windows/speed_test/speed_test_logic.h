@@ -87,10 +87,10 @@ TColor CellTextColor(std::string_view text);
 bool RightToLeftReading();
 
 // The grids of the server pages.
-void SetupServerGrid(TStringGrid& grid, const TWordDictionary& dictionary);
+void SetupGrid(TStringGrid& grid, const TWordDictionary& dictionary);
 // Empties the server rows, all columns or only the result columns, and cuts the grid back to the least number of
 // rows that holds `servers` servers.
-void ClearServerGrid(TStringGrid& grid, bool all, int servers);
+void ClearGrid(TStringGrid& grid, bool all, int servers);
 void FillServerGrid(TStringGrid& grid, const TServerList* list);
 // Writes the checker's results into the rows of their keys.
 void ShowScanResults(TStringGrid& grid, const THostRespondCheckBase& checker, const TWordDictionary& dictionary);
@@ -109,6 +109,10 @@ struct TProxyPage {
   std::string Password;
 };
 
+// The port box holds a TCP port and nothing else.
+inline constexpr int32_t kLowestPort = 1;
+inline constexpr int32_t kHighestPort = 65535;
+
 // What the page holds when it is stored.
 struct TProxyPageInput {
   bool UseSocks = false;
@@ -118,9 +122,12 @@ struct TProxyPageInput {
   bool AddressEdited = false;
   std::string StoredHost;
   int32_t Port = 0;
+  // The file's port, while the port box shows what it made of it: it stays, also one that the box cannot hold.
+  std::optional<int32_t> KeptPort;
   bool Auth = false;
   std::string Username;
   std::string Password;
+  friend bool operator==(const TProxyPageInput&, const TProxyPageInput&) = default;
 };
 
 // Four decimal numbers from 0 to 255 joined by "."; none for anything else.
@@ -130,7 +137,8 @@ std::string DottedAddress(uint32_t address);
 // Reads the file into ProxySettings and gives the page that shows them.
 TProxyPage LoadProxyPage(std::string_view file_name);
 // Puts the page into ProxySettings and writes the file: the user name and password only while the proxy and its
-// authentication are both on (the password protected), keys not written keeping what the file held.
+// authentication are both on (the password protected), keys not written keeping what the file held. ProxySettings
+// holds the page also when the file cannot be written, which throws an Error that names the file and the cause.
 void SaveProxyPage(const TProxyPageInput& page, std::string_view file_name);
 
 }  // namespace quorvel

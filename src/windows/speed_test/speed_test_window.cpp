@@ -2,10 +2,15 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "controls/panel.h"
+#include "core/module_context.h"
 #include "platform/proxy_settings.h"
+#include "platform/system_error.h"
 #include "toolkit/image.h"
+#include "toolkit/message_loop.h"
 #include "windows/button_panel.h"
 #include "windows/pictures/pictures.h"
 #include "windows/speed_test/raised_label.h"
@@ -45,8 +50,8 @@ TW7Panel& PageHeader(TComponent& owner, TWinControl& parent, const std::string& 
   header.SetBevelOuter(TBevelCut::bvNone);
   header.SetColor(kPageHeaderColor);
   header.SetAlignment(TAlignment::taLeftJustify);
-  // Room for the bullet in front of the caption.
-  header.SetCaption(std::string("   ") + caption);
+  // The caption's own blank and ideographic space leave the room for the bullet.
+  header.SetCaption(caption);
   auto& bullet = Place<TImage>(owner, header, image.c_str(), 5, 7, 7, 7);
   bullet.Picture().SetGraphic(ResourcePicture(pictures::kBullet));
   return header;
@@ -165,6 +170,8 @@ void TfrmTestSpeed::BuildProxyPage() {
   txtServerIP->OnChange = [this](TComponent&) { address_edited_ = true; };
   label("lblSocksPort", 268, 28, 40, "端口：");
   txtServerPort = &Place<TSpinEdit>(*this, group, "txtServerPort", 310, 23, 90, 22);
+  txtServerPort->SetMinValue(kLowestPort);
+  txtServerPort->SetMaxValue(kHighestPort);
   static constexpr const char* kKinds[] = {"SOCK4", "SOCK4A", "SOCK5", "HTTP 1.1"};
   for (int i = 0; i < 4; ++i) {
     const std::string name = "RadSock" + std::to_string(i + 1);
@@ -185,8 +192,7 @@ void TfrmTestSpeed::BuildProxyPage() {
 
 void TfrmTestSpeed::WindowCreated() {
   Tfrm_ModuleFormBase::WindowCreated();
-  const TWordDictionary& dictionary = host_.GetSystemParams().Dictionary;
-  for (TStringGrid* grid : Grids) SetupServerGrid(*grid, dictionary);
+  for (TStringGrid* grid : Grids) SetupGrid(*grid);
   for (int page = 0; page < static_cast<int>(Grids.size()); ++page) LoadServerList(page);
   PageControl->SetActivePageIndex(0);
   LoadProxyPage();
@@ -209,18 +215,42 @@ void TfrmTestSpeed::WindowShowing() {
   checker_->SetOwnerWindow(Handle());
 }
 
+void TfrmTestSpeed::WindowClosing() {
+  Tfrm_ModuleFormBase::WindowClosing();
+  StoreProxySettings();
+  stored_on_close_ = true;
+}
+
 void TfrmTestSpeed::WindowDestroying() {
-  SaveProxySettings();
+  // Under the form's deleter: what fails here is told, or at worst dropped, and never thrown.
+  try {
+    if (!stored_on_close_) StoreProxySettings();
+  } catch (...) {
+  }
   Timer->SetEnabled(false);
-  // Freeing the checker cuts the running checks short and waits for their threads.
+  // Freeing the checker cuts the running checks short; it waits only briefly for their threads.
   checker_.reset();
   Tfrm_ModuleFormBase::WindowDestroying();
 }
 
+TStringGrid* TfrmTestSpeed::ActiveGrid() const {
+  const int page = PageControl->ActivePageIndex();
+  return page >= 0 && page < static_cast<int>(Grids.size()) ? Grids[page] : nullptr;
+}
+
+void TfrmTestSpeed::SetupGrid(TStringGrid& grid) {
+  quorvel::SetupGrid(grid, host_.GetSystemParams().Dictionary);
+}
+
+void TfrmTestSpeed::ClearGrid(TStringGrid& grid, bool all) {
+  const auto page = std::find(Grids.begin(), Grids.end(), &grid) - Grids.begin();
+  const TServerList* list = GetServerList(host_, static_cast<int>(page));
+  quorvel::ClearGrid(grid, all, list ? static_cast<int>(list->size()) : 0);
+}
+
 void TfrmTestSpeed::LoadServerList(int page) {
-  const TServerList* list = GetServerList(host_, page);
-  ClearServerGrid(*Grids[page], true, list ? static_cast<int>(list->size()) : 0);
-  FillServerGrid(*Grids[page], list);
+  ClearGrid(*Grids[page], true);
+  FillServerGrid(*Grids[page], GetServerList(host_, page));
 }
 
 void TfrmTestSpeed::LoadProxyPage() {
@@ -231,7 +261,9 @@ void TfrmTestSpeed::LoadProxyPage() {
   txtServerIP->SetIP(page.Address.value_or(0));
   // A host name, which the address control cannot hold, shows as no address rather than as 0.0.0.0.
   if (!page.Address && !IsBlankText(page.StoredHost)) SendMessageW(txtServerIP->Handle(), IPM_CLEARADDRESS, 0, 0);
+  stored_port_ = page.Port;
   txtServerPort->SetValue(page.Port);
+  shown_port_ = txtServerPort->Value();
   ChkID->SetChecked(page.Auth);
   txtUser->SetText(page.Username);
   txtPass->SetText(page.Password);
@@ -239,7 +271,7 @@ void TfrmTestSpeed::LoadProxyPage() {
   ChkProxyClick();
 }
 
-void TfrmTestSpeed::SaveProxySettings() {
+TProxyPageInput TfrmTestSpeed::ProxyPageInput() const {
   TProxyPageInput input;
   input.UseSocks = ChkProxy->Checked();
   for (int i = 0; i < 4; ++i) {
@@ -252,21 +284,48 @@ void TfrmTestSpeed::SaveProxySettings() {
   input.AddressEdited = address_edited_;
   input.StoredHost = stored_host_;
   input.Port = txtServerPort->Value();
+  // While the box shows what it made of the file's port, the file's port stays, also one that the box cannot hold.
+  if (input.Port == shown_port_) input.KeptPort = stored_port_;
   input.Auth = ChkID->Checked();
   input.Username = txtUser->Text();
   input.Password = txtPass->Text();
-  SaveProxyPage(input, kProxyFileName);
+  return input;
+}
+
+void TfrmTestSpeed::SaveProxySettings() {
+  SaveProxyPage(ProxyPageInput(), kProxyFileName);
+}
+
+void TfrmTestSpeed::StoreProxySettings() {
+  const TProxyPageInput page = ProxyPageInput();
+  try {
+    SaveProxyPage(page, kProxyFileName);
+    failed_store_.reset();
+  } catch (const std::exception& error) {
+    const std::string cause = error.what();
+    const bool told = failed_store_ && failed_store_->Page == page && failed_store_->Cause == cause;
+    failed_store_ = TFailedStore{page, cause};
+    if (told) return;
+    // An application that is ending shows no more boxes.
+    if (Terminated()) {
+      WriteDebugText(cause);
+    } else {
+      ShowHostError(host_, cause);
+    }
+  }
 }
 
 void TfrmTestSpeed::bt_OKClick() {
-  SaveProxySettings();
+  // A page that cannot be stored is still what the trader means to test with.
+  StoreProxySettings();
   if (!checker_) return;
   checker_->ClearHosts();
+  checker_->SetProxySettings(ProxySettings);
   const int page = PageControl->ActivePageIndex();
   const TServerList* list = GetServerList(host_, page);
   if (!list || list->empty()) return;
-  tested_grid_ = Grids[page];
-  ClearServerGrid(*tested_grid_, false, static_cast<int>(list->size()));
+  tested_grid_ = ActiveGrid();
+  ClearGrid(*tested_grid_, false);
   try {
     for (size_t i = 0; i < list->size(); ++i) {
       const TServerAddress address = ScanAddress((*list)[i]);
@@ -282,8 +341,15 @@ void TfrmTestSpeed::bt_OKClick() {
 
 void TfrmTestSpeed::TimerTimer() {
   if (!checker_) return;
-  if (tested_grid_) ShowScanResults(*tested_grid_, *checker_, host_.GetSystemParams().Dictionary);
-  if (!checker_->IsScanning()) {
+  bool done = !checker_->IsScanning();
+  try {
+    if (tested_grid_) ShowScanResults(*tested_grid_, *checker_, host_.GetSystemParams().Dictionary);
+  } catch (const std::exception& error) {
+    // No box from a timer, five times a second: the poll ends, and the scan runs out unseen.
+    WriteDebugText(error.what());
+    done = true;
+  }
+  if (done) {
     bt_OK->SetEnabled(true);
     Timer->SetEnabled(false);
   }

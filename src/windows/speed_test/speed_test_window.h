@@ -4,6 +4,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "connections/scan/host_check.h"
 #include "controls/bitmap_push_button.h"
@@ -51,11 +53,19 @@ class TfrmTestSpeed : public Tfrm_ModuleFormBase {
   void ChkProxyClick();
   void ChkIDClick();
   void PageControlChange();
+  // Puts the page into ProxySettings and writes "Proxy.ini"; throws an Error when the file cannot be written.
   void SaveProxySettings();
+  // The grid of the active page; none on the proxy page.
+  TStringGrid* ActiveGrid() const;
+  void SetupGrid(TStringGrid& grid);
+  void ClearGrid(TStringGrid& grid, bool all);
 
  protected:
   void WindowCreated() override;
   void WindowShowing() override;
+  // The page is stored as the window closes, so that a store that fails is told while the window still stands.
+  void WindowClosing() override;
+  // Stores the page only when the window goes without closing first; nothing leaves it.
   void WindowDestroying() override;
 
  private:
@@ -65,6 +75,9 @@ class TfrmTestSpeed : public Tfrm_ModuleFormBase {
   void BuildButtons(TWinControl& parent);
   void LoadServerList(int page);
   void LoadProxyPage();
+  TProxyPageInput ProxyPageInput() const;
+  // Saves the page and tells the trader in words when that fails: once for the same page and the same cause.
+  void StoreProxySettings();
   void DrawServerCell(TStringGrid& grid, int col, int row, const TRect& rect, TGridDrawState state);
 
   IModuleHost& host_;
@@ -72,6 +85,15 @@ class TfrmTestSpeed : public Tfrm_ModuleFormBase {
   TStringGrid* tested_grid_ = nullptr;
   std::string stored_host_;
   bool address_edited_ = false;
+  int32_t stored_port_ = 0;
+  int32_t shown_port_ = 0;
+  // Whether closing has stored the page already.
+  bool stored_on_close_ = false;
+  struct TFailedStore {
+    TProxyPageInput Page;
+    std::string Cause;
+  };
+  std::optional<TFailedStore> failed_store_;
 };
 
 // Shows the window modally, without an owner, and frees it when it is closed.

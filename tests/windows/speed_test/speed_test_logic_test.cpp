@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "base/files.h"
 #include "base/ini_file.h"
+#include "base/scope_exit.h"
 #include "platform/this_module.h"
 
 namespace quorvel {
@@ -58,7 +60,7 @@ TEST(SpeedTestLogic, EveryServerKeepsItsRowAndGetsItsResult) {
   TWordDictionary dictionary;
   dictionary.Words.push_back("状态=State");
   dictionary.Words.push_back("连接成功=OK");
-  SetupServerGrid(grid, dictionary);
+  SetupGrid(grid, dictionary);
   EXPECT_EQ(grid.ColCount(), 5);
   EXPECT_EQ(grid.ColWidth(0), 0);
   EXPECT_EQ(grid.ColWidth(1), 220);
@@ -67,7 +69,7 @@ TEST(SpeedTestLogic, EveryServerKeepsItsRowAndGetsItsResult) {
 
   TServerList servers;
   for (int i = 0; i < 12; ++i) servers.push_back({" s" + std::to_string(i) + " ", "10.1.1.1", "", 80});
-  ClearServerGrid(grid, true, 12);
+  ClearGrid(grid, true, 12);
   FillServerGrid(grid, &servers);
   ASSERT_EQ(grid.RowCount(), 13);
   EXPECT_EQ(grid.Cell(0, 12), "12");
@@ -79,7 +81,7 @@ TEST(SpeedTestLogic, EveryServerKeepsItsRowAndGetsItsResult) {
   checker.FindHost(11)->State = kHostConnected;
   checker.FindHost(11)->Time = 7;
   checker.FindHost(11)->Tries = 2;
-  ClearServerGrid(grid, false, 12);
+  ClearGrid(grid, false, 12);
   EXPECT_EQ(grid.RowCount(), 13);
   EXPECT_EQ(grid.Cell(1, 12), "[s11]***.***.***.***");
   EXPECT_EQ(grid.Cell(3, 12), "");
@@ -91,7 +93,7 @@ TEST(SpeedTestLogic, EveryServerKeepsItsRowAndGetsItsResult) {
   EXPECT_EQ(grid.Cell(3, 1), "---");
 
   // A page with fewer servers cuts the grid back to its header and eight rows.
-  ClearServerGrid(grid, true, 2);
+  ClearGrid(grid, true, 2);
   EXPECT_EQ(grid.RowCount(), 9);
   EXPECT_EQ(grid.Cell(1, 1), "");
   FillServerGrid(grid, nullptr);
@@ -176,6 +178,52 @@ TEST_F(ProxyPageFile, AHostNameStaysInTheFileUntilTheAddressIsEdited) {
   input.Address = 0x0A000002;
   SaveProxyPage(input, kName);
   EXPECT_EQ(Read().ReadString("SocksParam", "SocksHost"), "10.0.0.2");
+}
+
+TEST_F(ProxyPageFile, APortThatTheBoxCannotHoldStaysUntilThePortIsChanged) {
+  WriteFile("[SocksParam]\r\nSocksPort=0\r\n");
+  const TProxyPage page = LoadProxyPage(kName);
+  TProxyPageInput input;
+  input.Port = 1;
+  input.KeptPort = page.Port;
+  SaveProxyPage(input, kName);
+  EXPECT_EQ(Read().ReadString("SocksParam", "SocksPort"), "0");
+  input.KeptPort.reset();
+  SaveProxyPage(input, kName);
+  EXPECT_EQ(Read().ReadString("SocksParam", "SocksPort"), "1");
+}
+
+// A file that holds the page already is not written again, so that one that cannot be written fails only a save that
+// changes it; then the page is still in ProxySettings, and the error names the file.
+TEST_F(ProxyPageFile, OnlyASaveThatChangesTheFileWritesItAndAFailedOneKeepsThePageInTheSettings) {
+  TProxyPageInput input;
+  input.UseSocks = true;
+  input.Address = 0x7F000001;
+  input.AddressEdited = true;
+  input.Port = 1080;
+  input.Auth = true;
+  input.Username = "trader";
+  input.Password = "s3cret";
+  SaveProxyPage(input, kName);
+  const std::string stored = ReadWholeFile(path_);
+  ASSERT_TRUE(SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY));
+  const ScopeExit writable([&] { SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL); });
+
+  // The protected password stays as it is stored: protecting it again would give other bytes.
+  LoadProxyPage(kName);
+  EXPECT_NO_THROW(SaveProxyPage(input, kName));
+  EXPECT_EQ(ReadWholeFile(path_), stored);
+
+  input.Port = 3128;
+  try {
+    SaveProxyPage(input, kName);
+    ADD_FAILURE() << "a read-only file was written";
+  } catch (const Error& error) {
+    EXPECT_NE(std::string(error.what()).find(std::string(kName)), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(ReadWholeFile(path_), stored);
+  EXPECT_EQ(ProxySettings.SocksPort, 3128);
+  EXPECT_EQ(ProxySettings.SocksPassword, "s3cret");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
+#include <functional>
+
 #include "base/files.h"
 #include "base/ini_file.h"
 #include "platform/this_module.h"
@@ -56,6 +58,17 @@ TEST_F(SpeedTestFixture, EveryServerOfThePageIsTestedAndKeepsItsRow) {
   EXPECT_EQ(grid.Cell(1, 10), "[服务器9]***.***.***.***");
   EXPECT_EQ(form->Grids[1]->RowCount(), 9) << "a page without servers keeps its empty rows";
   EXPECT_EQ(grid.Cell(1, 1), "[服务器0]***.***.***.***");
+  // Each heading is a blank, an ideographic space and its text, and nothing more.
+  const std::pair<const char*, const char*> headings[] = {
+      {"UiPanel2", " 　行情服务器列表"}, {"UiPanel3", " 　交易中间件服务器列表"},
+      {"UiPanel4", " 　报表服务器列表"}, {"UiPanel5", " 　数据服务器（下载系统用到的数据文件）"},
+      {"UiPanel6", " 　业务中间件列表"}, {"UiPanel7", " 　"}};
+  for (const auto& [name, caption] : headings) {
+    const auto* heading = dynamic_cast<const TW7Panel*>(form->FindComponent(name));
+    ASSERT_NE(heading, nullptr) << name;
+    EXPECT_EQ(heading->Caption(), caption) << name;
+  }
+  EXPECT_EQ(form->ActiveGrid(), form->Grids[0]);
 
   ClickAt(ScreenPoint(*form->bt_OK, 30, 12));
   ASSERT_TRUE(WaitFor([&] { return !form->bt_OK->Enabled(); }));
@@ -73,6 +86,7 @@ TEST_F(SpeedTestFixture, EveryServerOfThePageIsTestedAndKeepsItsRow) {
   // The proxy page has nothing to test.
   form->PageControl->SetActivePageIndex(5);
   form->PageControlChange();
+  EXPECT_EQ(form->ActiveGrid(), nullptr);
   EXPECT_FALSE(form->bt_OK->Enabled());
 }
 
@@ -155,6 +169,74 @@ TEST_F(SpeedTestFixture, ClosingInTheMiddleOfATestThroughASilentProxyStopsIt) {
   EXPECT_TRUE(form->Checker()->IsScanning());
   form.reset();  // waits for the checks, which the checker cuts short
   EXPECT_EQ(IniFile(ProxyFile()).ReadInteger("SocksParam", "SocksPort", 0), silent.Port());
+}
+
+// Each way that "Proxy.ini" can refuse to be written. The trader reads why, once for the same page and cause; the
+// window still tests, with what its page shows, and still closes; nothing is thrown out of it; the file stays whole.
+TEST_F(SpeedTestFixture, AProxyFileThatCannotBeWrittenIsToldOnceAndTheWindowStillTestsAndCloses) {
+  const std::string stored =
+      "[SocksParam]\r\nUseSocks=0\r\nSocksType=2\r\nSocksHost=127.0.0.1\r\nSocksPort=1080\r\nSocksAuth=0\r\n";
+  const std::filesystem::path path = ProxyFile();
+  UniqueKernelHandle holder;
+  struct Case {
+    const char* name;
+    std::function<void()> block;
+    std::function<void()> free;
+    // A folder holds none of the page, so even a window that changed nothing has something to store.
+    bool unchanged_is_told;
+  };
+  const Case cases[] = {
+      {"read-only",
+       [&] {
+         WriteFileAtomically(path, stored);
+         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+       },
+       [&] { SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL); }, false},
+      {"a folder in its place", [&] { std::filesystem::create_directory(path); },
+       [&] { std::filesystem::remove(path); }, true},
+      {"held open by another program",
+       [&] {
+         WriteFileAtomically(path, stored);
+         holder.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+         ASSERT_TRUE(holder);
+       },
+       [&] { holder.Reset(); }, false},
+  };
+  const uint16_t refusing = FreeLoopbackPort();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.block();
+    const auto told = [&] { return host.MessagesOf("Error"); };
+    host.Messages.clear();
+    {
+      auto form = Open();
+      form->Close();
+      EXPECT_EQ(told().size(), c.unchanged_is_told ? 1u : 0u);
+    }
+    host.Messages.clear();
+    {
+      auto form = Open();
+      // The page sends every check to a proxy that is not there, where the file sends them straight to the servers.
+      form->ChkProxy->SetChecked(true);
+      form->txtServerPort->SetValue(refusing);
+      for (int round = 0; round < 2; ++round) {
+        form->bt_OKClick();
+        ASSERT_TRUE(WaitFor([&] { return form->bt_OK->Enabled(); }, 20000));
+        for (int row = 1; row <= 10; ++row) EXPECT_EQ(form->Grids[0]->Cell(4, row), "检测超时") << row;
+      }
+      form->Close();
+      ASSERT_EQ(told().size(), 1u);
+      EXPECT_NE(told()[0].find("Proxy.ini"), std::string::npos) << told()[0];
+    }
+    EXPECT_EQ(told().size(), 1u) << "the window goes without telling it again";
+    if (c.unchanged_is_told) {
+      EXPECT_TRUE(std::filesystem::is_directory(path));
+    } else {
+      EXPECT_EQ(ReadWholeFile(path), stored);
+    }
+    c.free();
+    std::filesystem::remove(path);
+  }
 }
 
 BOOL CALLBACK CountWindow(HWND, LPARAM counter) {
