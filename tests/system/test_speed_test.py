@@ -336,7 +336,7 @@ class SpeedTest(unittest.TestCase):
     # A "Proxy.ini" that cannot be written.
     def blockers(self):
         """How the file is kept from being written, and let go again: (name, block, free, the cause that the trader
-        reads or None where the words are not this window's own)."""
+        reads)."""
         path = self.directory / "Proxy.ini"
         holder = {}
 
@@ -347,6 +347,7 @@ class SpeedTest(unittest.TestCase):
             holder["process"] = process
             self.addCleanup(process.wait, PATIENCE)
             self.addCleanup(process.stdin.close)
+            self.addCleanup(process.stdout.close)
             self.assertEqual(process.stdout.readline().strip(), "holding")
 
         def let_go():
@@ -364,9 +365,9 @@ class SpeedTest(unittest.TestCase):
             path.mkdir()
             (path / "inside.txt").write_text("x")
 
-        return path, [("read-only", read_only, lambda: attrib("-r"), "只读"),
-                      ("a folder in its place", folder, lambda: shutil.rmtree(path), None),
-                      ("held open by another program", hold, let_go, "正被使用")]
+        return path, [("read-only", read_only, lambda: attrib("-r"), ":文件只读"),
+                      ("a folder in its place", folder, lambda: shutil.rmtree(path), ":此处已有同名的文件夹"),
+                      ("held open by another program", hold, let_go, ":文件正被另一程序使用")]
 
     def errors(self, session):
         return [line[len("error "):] for line in session.lines() if line.startswith("error ")]
@@ -391,8 +392,8 @@ class SpeedTest(unittest.TestCase):
                     try:
                         told = self.leave_speed_test(action, name, path.is_dir())
                         seen.append((name, action, told))
-                        if cause and told:
-                            self.assertIn(cause, told)
+                        if told:
+                            self.assertTrue(told.endswith(cause), told)
                         if path.is_dir():
                             self.assertEqual([item.name for item in path.iterdir()], ["inside.txt"])
                         else:
