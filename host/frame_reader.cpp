@@ -17,8 +17,8 @@ bool IsPacketHeader(std::string_view header) {
     }
     return true;
   };
-  return ascii(packet_header::kResultCode, packet_header::kResultCodeSize) && ascii(packet_header::kPartFlag, 1) &&
-         ascii(packet_header::kCompressFlag, 1);
+  return ascii(TPacketHeader::kResultCode, TPacketHeader::kResultCodeSize) && ascii(TPacketHeader::kPartFlag, 1) &&
+         ascii(TPacketHeader::kCompressFlag, 1);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ std::vector<std::string> FrameReader::Feed(std::string_view bytes) {
   size_t start = 0;
   while (!broken_ && buffer_.size() - start >= header_size_) {
     const std::string_view header = std::string_view(buffer_).substr(start, header_size_);
-    if (header_size_ >= packet_header::kSize && !IsPacketHeader(header)) {
+    if (header_size_ >= TPacketHeader::kSize && !IsPacketHeader(header)) {
       broken_ = true;
       break;
     }

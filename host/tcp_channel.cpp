@@ -263,7 +263,7 @@ void TcpChannel::SendKeepAlive() {
 
 void TcpChannel::OnPacket(const std::string& frame) {
   TSocketPacket packet;
-  packet.SetSize(frame.size() - packet_header::kSize);
+  packet.SetSize(frame.size() - TPacketHeader::kSize);
   std::memcpy(packet.Header().data(), frame.data(), frame.size());
 
   bool keep = true;

@@ -20,10 +20,12 @@ std::optional<std::string_view> HeadingOf(std::string_view line) {
   return TrimView(line.substr(1, end - 1));
 }
 
-// Empty for a comment and for a line that sets nothing.
-std::string_view KeyOf(std::string_view line) {
+// None for a comment and for a line without "="; a line "=value" sets the empty key.
+std::optional<std::string_view> KeyOf(std::string_view line) {
+  if (line.find('=') == std::string_view::npos) return std::nullopt;
   const std::string_view key = TrimView(LineName(line));
-  return key.starts_with(';') ? std::string_view() : key;
+  if (key.starts_with(';')) return std::nullopt;
+  return key;
 }
 
 std::string Unwrapped(std::string_view value) {
@@ -65,8 +67,8 @@ std::vector<IniFile::Entry> IniFile::ReadSection(std::string_view section) const
   std::vector<Entry> entries;
   const Range range = FindSection(section).value_or(Range{});
   for (size_t i = range.Begin; i < range.End; ++i) {
-    const std::string_view key = KeyOf(lines_[i].Text);
-    if (!key.empty()) entries.push_back({std::string(key), Unwrapped(LineValue(lines_[i].Text))});
+    const std::optional<std::string_view> key = KeyOf(lines_[i].Text);
+    if (key && !key->empty()) entries.push_back({std::string(*key), Unwrapped(LineValue(lines_[i].Text))});
   }
   return entries;
 }
@@ -144,8 +146,9 @@ std::optional<IniFile::Range> IniFile::FindSection(std::string_view section) con
 
 std::optional<size_t> IniFile::FindKey(std::string_view section, std::string_view key) const {
   const Range range = FindSection(section).value_or(Range{});
-  for (size_t i = range.Begin; i < range.End && !key.empty(); ++i) {
-    if (SameText(KeyOf(lines_[i].Text), key)) return i;
+  for (size_t i = range.Begin; i < range.End; ++i) {
+    const std::optional<std::string_view> name = KeyOf(lines_[i].Text);
+    if (name && SameText(*name, key)) return i;
   }
   return std::nullopt;
 }

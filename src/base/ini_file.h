@@ -1,5 +1,6 @@
-// INI files. Names match in any letter case, and the first section or key of a name counts. A file that begins with
-// the UTF-8 byte-order mark is UTF-8 and any other is GBK; callers always see GBK.
+// INI files. Names match in any letter case, and the first section or key of a name counts; a line "=value" is the
+// entry of the empty key. A file that begins with the UTF-8 byte-order mark is UTF-8 and any other is GBK; callers
+// always see GBK.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@ class IniFile {
 
   bool HasSection(std::string_view section) const;
   TStringList SectionNames() const;
+  // The entries with a name: the empty key is read only by asking for it.
   std::vector<Entry> ReadSection(std::string_view section) const;
 
   // The value without the blanks around it, and then without a pair of quotation marks around it.

@@ -569,7 +569,8 @@ void TBmpButton::Paint() {
     state_ = TBmpButtonState::rbsDisabled;
     press_.End();
   } else if (state_ == TBmpButtonState::rbsDisabled) {
-    state_ = TBmpButtonState::rbsUp;
+    // A button latched in its group comes back latched.
+    state_ = latch_.Latched() ? TBmpButtonState::rbsStayDown : TBmpButtonState::rbsUp;
   }
   const bool new_style = NewStyle();
   const int bevel = new_style ? 1 : 2;

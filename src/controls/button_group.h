@@ -21,6 +21,8 @@ struct TGroupLatch {
     if (GroupIndex == 0) down = false;
     return down != Down && !(Down && !AllowAllUp);
   }
+  // Down in a group: the look that the button comes back to when it is enabled again or let go by the pointer.
+  bool Latched() const { return Down && GroupIndex != 0; }
 };
 
 // The button of the same class that sent a group message for `group`, or null when the message is not for us.

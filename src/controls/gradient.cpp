@@ -97,9 +97,10 @@ void FillLinearBands(TBitmap& bitmap, bool horizontal, bool centre, COLORREF sta
   }
 }
 
-// The upper 16 bits as an unsigned number: a position below zero reads as 65535.
+// The pixel of a position. One that has fallen below zero is at the quadrant's edge: when the short axis runs out
+// first, the bands that go on along the long one reach across the whole short side.
 int PixelOf(int position) {
-  return static_cast<int>(static_cast<uint32_t>(position) >> 16);
+  return position < 0 ? 0 : position >> 16;
 }
 
 // The top-left quadrant (columns 0..hx, rows 0..hy) mirrored into the other three, row by row and column by

@@ -10,7 +10,8 @@
 namespace quorvel {
 
 enum TKeyOption : uint8_t { moEnter = 1, moUpDown = 2 };
-using TKeyOptions = uint8_t;
+// A set of TKeyOption values.
+using TOptions = uint8_t;
 
 class TW7Key : public TComponent {
   QUORVEL_CLASS(TW7Key, TComponent)
@@ -22,8 +23,8 @@ class TW7Key : public TComponent {
   bool Active() const { return active_; }
   // True puts the hooks in place, once; False leaves them in place doing nothing but the form's own handlers.
   void SetActive(bool active);
-  TKeyOptions Options() const { return options_; }
-  void SetOptions(TKeyOptions options) { options_ = options; }
+  TOptions Options() const { return options_; }
+  void SetOptions(TOptions options) { options_ = options; }
   // In a grid, Enter becomes Tab.
   bool TabGrid() const { return tab_grid_; }
   void SetTabGrid(bool tab_grid) { tab_grid_ = tab_grid; }
@@ -37,7 +38,7 @@ class TW7Key : public TComponent {
   TForm& Form() const;
 
   bool active_ = true;
-  TKeyOptions options_ = moEnter | moUpDown;
+  TOptions options_ = moEnter | moUpDown;
   bool tab_grid_ = true;
   bool hooked_ = false;
   // The form's active control was an edit at the last key-down.

@@ -247,6 +247,10 @@ void TW7PngBtn::SetDown(bool down) {
   }
 }
 
+TW7PngBtnState TW7PngBtn::RestingState() const {
+  return latch_.Latched() ? TW7PngBtnState::psLatched : TW7PngBtnState::psNormal;
+}
+
 void TW7PngBtn::NotifyGroup() {
   if (latch_.GroupIndex != 0) BroadcastGroup(*this, kGroupMessage, latch_.GroupIndex);
 }
@@ -382,7 +386,7 @@ void TW7PngBtn::Paint() {
     state_ = TW7PngBtnState::psDisabled;
     press_.End();
   } else if (state_ == TW7PngBtnState::psDisabled) {
-    state_ = latch_.Down && latch_.GroupIndex != 0 ? TW7PngBtnState::psLatched : TW7PngBtnState::psNormal;
+    state_ = RestingState();
   }
   const bool pressed = state_ == TW7PngBtnState::psPressed || state_ == TW7PngBtnState::psLatched;
   if (pictures_.Picture() || pictures_.Background()) {
@@ -535,7 +539,8 @@ void TW7PngBtn::WndProc(TMessage& message) {
       }
       break;
     case CM_ENABLEDCHANGED:
-      state_ = Enabled() ? TW7PngBtnState::psNormal : TW7PngBtnState::psDisabled;
+      // Enabled again, a latched button shows itself down at once.
+      state_ = Enabled() ? RestingState() : TW7PngBtnState::psDisabled;
       TCustomControl::WndProc(message);
       Repaint();
       return;

@@ -190,6 +190,8 @@ class TW7PngBtn : public TCustomControl {
   void DrawBackgroundImage(Gdiplus::Bitmap& image, int index);
   void DrawForegroundImage(Gdiplus::Bitmap& image, int index, bool background_drawn);
   void NotifyGroup();
+  // The state of an enabled button that is not pressed: latched when it is down in a group.
+  TW7PngBtnState RestingState() const;
 
   std::string caption_;
   TAlignment caption_alignment_ = TAlignment::taCenter;

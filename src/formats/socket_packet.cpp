@@ -11,7 +11,7 @@
 namespace quorvel {
 namespace {
 
-constexpr size_t kHeader = packet_header::kSize;
+constexpr size_t kHeader = TPacketHeader::kSize;
 
 constinit std::atomic<int32_t> packet_counter = 0;
 
@@ -148,28 +148,28 @@ void TSocketPacket::Assign(const TSocketPacket& source) {
 
 uint16_t TSocketPacket::GetPacketType() const {
   Touch();
-  const auto high = static_cast<unsigned char>(buffer_[packet_header::kPacketType]);
-  const auto low = static_cast<unsigned char>(buffer_[packet_header::kPacketType + 1]);
+  const auto high = static_cast<unsigned char>(buffer_[TPacketHeader::kPacketType]);
+  const auto low = static_cast<unsigned char>(buffer_[TPacketHeader::kPacketType + 1]);
   return static_cast<uint16_t>(high * 256 + low);
 }
 
 void TSocketPacket::SetPacketType(uint16_t packet_type) {
   Touch();
-  buffer_[packet_header::kPacketType] = static_cast<char>(packet_type >> 8);
-  buffer_[packet_header::kPacketType + 1] = static_cast<char>(packet_type & 0xFF);
+  buffer_[TPacketHeader::kPacketType] = static_cast<char>(packet_type >> 8);
+  buffer_[TPacketHeader::kPacketType + 1] = static_cast<char>(packet_type & 0xFF);
 }
 
 uint16_t TSocketPacket::BodyLength() const {
-  return static_cast<uint16_t>(static_cast<unsigned char>(buffer_[packet_header::kBodyLength]) |
-                               static_cast<unsigned char>(buffer_[packet_header::kBodyLength + 1]) << 8);
+  return static_cast<uint16_t>(static_cast<unsigned char>(buffer_[TPacketHeader::kBodyLength]) |
+                               static_cast<unsigned char>(buffer_[TPacketHeader::kBodyLength + 1]) << 8);
 }
 
 std::string_view TSocketPacket::ResultCode() const {
-  return std::string_view(buffer_).substr(packet_header::kResultCode, packet_header::kResultCodeSize);
+  return std::string_view(buffer_).substr(TPacketHeader::kResultCode, TPacketHeader::kResultCodeSize);
 }
 
 void TSocketPacket::SetResultCode(std::string_view code) {
-  const std::span<char> field = Header().subspan(packet_header::kResultCode, packet_header::kResultCodeSize);
+  const std::span<char> field = Header().subspan(TPacketHeader::kResultCode, TPacketHeader::kResultCodeSize);
   std::ranges::fill(field, '\0');
   CopyToField(code, field);
 }
@@ -180,19 +180,19 @@ bool TSocketPacket::IsResultOK() const {
 }
 
 void TSocketPacket::SetHeaderText(std::string_view text) {
-  const std::span<char> field = Header().subspan(packet_header::kText, packet_header::kTextSize);
+  const std::span<char> field = Header().subspan(TPacketHeader::kText, TPacketHeader::kTextSize);
   std::ranges::fill(field, '\0');
   CopyToField(text, field);
 }
 
 bool TSocketPacket::IsCompressed() const {
   Touch();
-  return buffer_[packet_header::kCompressFlag] == '1';
+  return buffer_[TPacketHeader::kCompressFlag] == '1';
 }
 
 void TSocketPacket::SetSubCode(uint8_t code) {
   Touch();
-  buffer_[packet_header::kSubCode] = static_cast<char>(code);
+  buffer_[TPacketHeader::kSubCode] = static_cast<char>(code);
 }
 
 void TSocketPacket::Touch() const {
@@ -201,8 +201,8 @@ void TSocketPacket::Touch() const {
 
 void TSocketPacket::StoreBodyLength() {
   const size_t length = buffer_.size() - kHeader;
-  buffer_[packet_header::kBodyLength] = static_cast<char>(length & 0xFF);
-  buffer_[packet_header::kBodyLength + 1] = static_cast<char>((length >> 8) & 0xFF);
+  buffer_[TPacketHeader::kBodyLength] = static_cast<char>(length & 0xFF);
+  buffer_[TPacketHeader::kBodyLength + 1] = static_cast<char>((length >> 8) & 0xFF);
 }
 
 }  // namespace quorvel

@@ -10,20 +10,20 @@
 
 namespace quorvel {
 
-// The header as it goes on the wire.
-namespace packet_header {
-inline constexpr size_t kSize = 32;
-inline constexpr size_t kBodyLength = 0;  // 16 bits, little-endian: the low 16 bits of the body size
-inline constexpr size_t kPacketType = 2;  // 16 bits, big-endian
-inline constexpr size_t kResultCode = 4;  // 5 characters, "00000" for success
-inline constexpr size_t kResultCodeSize = 5;
-inline constexpr size_t kPartFlag = 9;  // 'N' for the last or only part
-inline constexpr size_t kSubCode = 10;
-inline constexpr size_t kCompressFlag = 11;  // '1' when the body is zlib data
-inline constexpr size_t kReserved = 12;
-inline constexpr size_t kText = 16;  // 16 characters: trader id, report file name or end marker
-inline constexpr size_t kTextSize = 16;
-}  // namespace packet_header
+// The 32 header bytes of every packet as they go on the wire: where each field lies.
+struct TPacketHeader {
+  static constexpr size_t kSize = 32;
+  static constexpr size_t kBodyLength = 0;  // 16 bits, little-endian: the low 16 bits of the body size
+  static constexpr size_t kPacketType = 2;  // 16 bits, big-endian
+  static constexpr size_t kResultCode = 4;  // 5 characters, "00000" for success
+  static constexpr size_t kResultCodeSize = 5;
+  static constexpr size_t kPartFlag = 9;  // 'N' for the last or only part
+  static constexpr size_t kSubCode = 10;
+  static constexpr size_t kCompressFlag = 11;  // '1' when the body is zlib data
+  static constexpr size_t kReserved = 12;
+  static constexpr size_t kText = 16;  // 16 characters: trader id, report file name or end marker
+  static constexpr size_t kTextSize = 16;
+};
 
 inline constexpr std::string_view kResultOK = "00000";
 inline constexpr char kLastPart = 'N';
@@ -36,7 +36,7 @@ inline constexpr int kFromEnd = 2;
 // One thread uses a packet at a time. Packets are not copied: Assign makes one the exact copy of another.
 class TSocketPacket {
  public:
-  static constexpr int32_t kHeaderSize = static_cast<int32_t>(packet_header::kSize);
+  static constexpr int32_t kHeaderSize = static_cast<int32_t>(TPacketHeader::kSize);
 
   explicit TSocketPacket(size_t body_size = 0, uint16_t packet_type = 0);
   TSocketPacket(const TSocketPacket&) = delete;
@@ -63,7 +63,7 @@ class TSocketPacket {
   size_t TotalSize() const;
   size_t BodySize() const;
   // From the start of the body.
-  int64_t Position() const { return static_cast<int64_t>(position_ - packet_header::kSize); }
+  int64_t Position() const { return static_cast<int64_t>(position_ - TPacketHeader::kSize); }
 
   // Reads from the position, at most to the end, and moves past what was read.
   size_t Read(void* destination, size_t count);
@@ -88,15 +88,15 @@ class TSocketPacket {
   std::string_view ResultCode() const;
   void SetResultCode(std::string_view code);
   bool IsResultOK() const;
-  char PartFlag() const { return buffer_[packet_header::kPartFlag]; }
-  void SetPartFlag(char flag) { buffer_[packet_header::kPartFlag] = flag; }
-  uint8_t SubCode() const { return static_cast<uint8_t>(buffer_[packet_header::kSubCode]); }
+  char PartFlag() const { return buffer_[TPacketHeader::kPartFlag]; }
+  void SetPartFlag(char flag) { buffer_[TPacketHeader::kPartFlag] = flag; }
+  uint8_t SubCode() const { return static_cast<uint8_t>(buffer_[TPacketHeader::kSubCode]); }
   void SetSubCode(uint8_t code);
   bool IsCompressed() const;
-  void SetCompressed(bool compressed) { buffer_[packet_header::kCompressFlag] = compressed ? '1' : '0'; }
+  void SetCompressed(bool compressed) { buffer_[TPacketHeader::kCompressFlag] = compressed ? '1' : '0'; }
   // The 16-character text field as it stands, zero bytes included.
   std::string_view HeaderText() const {
-    return std::string_view(buffer_).substr(packet_header::kText, packet_header::kTextSize);
+    return std::string_view(buffer_).substr(TPacketHeader::kText, TPacketHeader::kTextSize);
   }
   // At most 16 bytes, into a zeroed field.
   void SetHeaderText(std::string_view text);
@@ -107,7 +107,7 @@ class TSocketPacket {
 
   int32_t serial_;
   std::string buffer_;
-  size_t position_ = packet_header::kSize;
+  size_t position_ = TPacketHeader::kSize;
   int32_t header_size_ = kHeaderSize;
   mutable uint32_t last_access_ = 0;
   uint8_t flag_ = 0;

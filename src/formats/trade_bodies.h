@@ -51,24 +51,24 @@ constexpr Field kLoginId{51, 8};
 }  // namespace logoff_request
 
 // The record of an accepted login.
-namespace login_reply {
-constexpr size_t kSize = 263;
-constexpr Field kKey{0, 16};
-constexpr Field kServerTime{16, 14};
-constexpr Field kTradeDate{30, 8};
-constexpr Field kFirmId{48, 16};
-constexpr Field kLoginId{68, 10};
-constexpr Field kLastAddress{78, 20};
-constexpr Field kLastDate{98, 8};
-constexpr Field kLastTime{106, 8};
-constexpr Field kFirmName{114, 30};
-constexpr Field kFirmControl{144, 50};
-constexpr Field kRandomNumber{194, 8};
-constexpr Field kBranchCode{210, 16};
-constexpr Field kRiskFlag{229, 1};
-constexpr Field kTraderIdFlag{231, 1};
-constexpr Field kClientAddress{233, 30};
-}  // namespace login_reply
+struct TTradeLoginReply {
+  static constexpr size_t kSize = 263;
+  static constexpr Field kKey{0, 16};
+  static constexpr Field kServerTime{16, 14};
+  static constexpr Field kTradeDate{30, 8};
+  static constexpr Field kFirmId{48, 16};
+  static constexpr Field kLoginId{68, 10};
+  static constexpr Field kLastAddress{78, 20};
+  static constexpr Field kLastDate{98, 8};
+  static constexpr Field kLastTime{106, 8};
+  static constexpr Field kFirmName{114, 30};
+  static constexpr Field kFirmControl{144, 50};
+  static constexpr Field kRandomNumber{194, 8};
+  static constexpr Field kBranchCode{210, 16};
+  static constexpr Field kRiskFlag{229, 1};
+  static constexpr Field kTraderIdFlag{231, 1};
+  static constexpr Field kClientAddress{233, 30};
+};
 
 // The start of a login reply, accepted or not, scrambles the rest of the connection.
 inline constexpr size_t kConnectionKeySize = 15;

@@ -161,7 +161,8 @@ TEST(Files, EachFunctionSaysWhichFileAndWhyAndLeavesEveryFileWhole) {
 // 乚 is 81 5D: its trail byte is a closing bracket.
 TEST(IniFile, ReadsByTheSystemsRules) {
   const IniFile ini = IniFile::FromBytes(
-      "Lost=1\n [ News ] \n;Off=1\nTitle = 公告 \ntitle=second\nEmpty=\nQuoted=\" a \"\nOn=2\nWord=True\n[乚]\nKey=1");
+      "Lost=1\n [ News ] \n;Off=1\nTitle = 公告 \ntitle=second\nEmpty=\nQuoted=\" a \"\nOn=2\nWord=True\nBare\n"
+      " = 空键 \n[乚]\nKey=1\n;=注释\nBare");
   EXPECT_EQ(ini.ReadString("NEWS", "TITLE"), "公告");
   EXPECT_EQ(ini.ReadVerbatim("News", "Title"), " 公告 ");
   EXPECT_EQ(ini.ReadString("News", "Empty", "fallback"), "");
@@ -171,6 +172,9 @@ TEST(IniFile, ReadsByTheSystemsRules) {
   EXPECT_FALSE(ini.ReadBool("News", "Word", false));
   EXPECT_EQ(ini.ReadSection("News").size(), 6u);
   EXPECT_EQ(ini.ReadInteger("乚", "Key", 0), 1);
+  // A line "=value" is the empty key; a comment and a line without "=" are none.
+  EXPECT_EQ(ini.ReadString("News", "", "fallback"), "空键");
+  EXPECT_EQ(ini.ReadString("乚", "", "fallback"), "fallback");
 }
 
 TEST(IniFile, AWriteKeepsTheOtherLinesAndTheEncoding) {

@@ -260,20 +260,23 @@ TEST(ControlButton, RepeatsWhileHeldAndClicksOnceMoreWhenReleasedInside) {
   MoveMouseTo(ScreenPoint(button, 8, 10));
   MouseButton(true);
   EXPECT_TRUE(WaitFor([&] { return clicks >= 3; }));
+  // A delay longer than the test: the tick already set for the short one is the last, so that the release can be
+  // told from a tick.
+  button.SetDelay(60000);
   const int held = clicks;
+  EXPECT_TRUE(WaitFor([&] { return clicks == held + 1; }));
+  Settle();
+  EXPECT_EQ(clicks, held + 1);
   MouseButton(false);
-  // The final click, and at most one tick that was already due.
-  EXPECT_GE(clicks, held + 1);
-  EXPECT_LE(clicks, held + 2);
+  EXPECT_EQ(clicks, held + 2);
 
-  // Released outside: no final click.
+  // Released outside: the tick after the first delay, and no final click.
   MouseButton(true);
-  EXPECT_TRUE(WaitFor([&] { return clicks >= held + 3; }));
+  EXPECT_TRUE(WaitFor([&] { return clicks == held + 3; }));
   MoveMouseTo(ScreenPoint(window.form, 200, 150));
-  const int before = clicks;
   MouseButton(false);
   Settle();
-  EXPECT_LE(clicks, before + 1);
+  EXPECT_EQ(clicks, held + 3);
   EXPECT_FALSE(button.Down());
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
 #include "controls/drawing.h"
 #include "controls/frame_controller.h"
 #include "controls/gradient.h"
@@ -177,23 +182,61 @@ TEST(Gradient, VerticalAndCentreModesPlaceTheirColours) {
   EXPECT_EQ(centre.Canvas().Pixel(9, 0) & 0xFF, (10 * red_step) >> 16);
 }
 
+// The bitmap's pixels, top row first, as $00BBGGRR.
+std::vector<TColor> PixelsOf(const TBitmap& bitmap) {
+  GdiFlush();
+  DIBSECTION section{};
+  GetObjectW(bitmap.Handle(), sizeof(section), &section);
+  const auto* bits = static_cast<const uint32_t*>(section.dsBm.bmBits);
+  std::vector<TColor> pixels(static_cast<size_t>(bitmap.Width()) * bitmap.Height());
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = static_cast<TColor>(((bits[i] & 0xFF) << 16) | (bits[i] & 0xFF00) | ((bits[i] >> 16) & 0xFF));
+  }
+  return pixels;
+}
+
+// Fills a rectangle of the size inside a green margin; the first pixel that is wrong, or nothing. Every pixel
+// inside must be painted between red and blue (exactly red when both colours are red), every pixel outside stay.
+std::optional<std::string> FaultOfGradient(TGradientDirection direction, TSize size, TColor stop) {
+  constexpr TColor kMargin = 0x00FF00, kStart = 0x0000FF;
+  TBitmap bitmap(std::max(size.Width, 1) + 2, std::max(size.Height, 1) + 2);
+  bitmap.Canvas().Brush().SetColor(kMargin);
+  bitmap.Canvas().FillRect({0, 0, bitmap.Width(), bitmap.Height()});
+  FillGradient(bitmap.Canvas(), Bounds(1, 1, size.Width, size.Height), direction, kStart, stop);
+  const std::vector<TColor> pixels = PixelsOf(bitmap);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const TColor pixel = pixels[static_cast<size_t>(y) * bitmap.Width() + x];
+      const bool inside = x >= 1 && y >= 1 && x <= size.Width && y <= size.Height;
+      const bool right = !inside ? pixel == kMargin : stop == kStart ? pixel == kStart : (pixel & 0x00FF00) == 0;
+      if (!right) {
+        return FormatText("direction %s, %sx%s, colour %s at %s,%s",
+                          {std::to_string(static_cast<int>(direction)), std::to_string(size.Width),
+                           std::to_string(size.Height), std::to_string(stop), std::to_string(x), std::to_string(y)});
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 TEST(Gradient, EveryShapeEndsAndCoversAnyRectangle) {
-  const TSize sizes[] = {{0, 0}, {0, 5}, {1, 1}, {1, 7}, {2, 2}, {4, 4}, {3, 50}, {97, 13}, {64, 64}};
+  // Up to the screen's width, and long thin ones, where one axis runs out long before the other.
+  const int screen = GetSystemMetrics(SM_CXSCREEN);
+  std::vector<TSize> sizes = {
+      {0, 0},   {0, 5},     {1, 1},     {1, 7},      {2, 2},      {4, 4},       {3, 50},     {97, 13},
+      {64, 64}, {1161, 24}, {24, 1161}, {screen, 1}, {screen, 2}, {screen, 24}, {1, screen}, {screen, screen / 2}};
+  for (int length = 1; length <= 128; ++length) {
+    for (const int thickness : {1, 2, 3, 4, 5, 24}) {
+      sizes.push_back({length, thickness});
+      sizes.push_back({thickness, length});
+    }
+  }
   for (int d = 0; d <= 9; ++d) {
     for (const TSize& size : sizes) {
-      TBitmap bitmap(std::max(size.Width, 1) + 2, std::max(size.Height, 1) + 2);
-      bitmap.Canvas().Brush().SetColor(0x00FF00);
-      bitmap.Canvas().FillRect({0, 0, bitmap.Width(), bitmap.Height()});
-      FillGradient(bitmap.Canvas(), Bounds(1, 1, size.Width, size.Height), static_cast<TGradientDirection>(d), 0x0000FF,
-                   0xFF0000);
-      // Nothing outside the rectangle, and every pixel inside between the two colours.
-      EXPECT_EQ(bitmap.Canvas().Pixel(0, 0), 0x00FF00) << d;
-      for (int y = 1; y <= size.Height; ++y) {
-        for (int x = 1; x <= size.Width; ++x) {
-          const TColor pixel = bitmap.Canvas().Pixel(x, y);
-          ASSERT_EQ(pixel & 0x00FF00, 0) << "direction " << d << " size " << size.Width << "x" << size.Height << " at "
-                                         << x << "," << y;
-        }
+      // Two colours, and one.
+      for (const TColor stop : {0xFF0000, 0x0000FF}) {
+        const std::optional<std::string> fault = FaultOfGradient(static_cast<TGradientDirection>(d), size, stop);
+        ASSERT_FALSE(fault) << *fault;
       }
     }
   }

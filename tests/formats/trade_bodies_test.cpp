@@ -23,17 +23,17 @@ TEST(TradeRequests, FieldsStandAtTheirOffsetsAndAreCutToTheirWidths) {
 }
 
 TEST(TradeReplies, FieldsOfShortEmptyAndOversizedBodiesAreReadOnlyInside) {
-  std::string reply(login_reply::kSize, ' ');
-  login_reply::kFirmId.Write(reply, "  8888 ");
-  login_reply::kClientAddress.Write(reply, "127.0.0.1");
-  EXPECT_EQ(login_reply::kFirmId.Trimmed(reply), "8888");
-  EXPECT_EQ(login_reply::kClientAddress.Trimmed(reply + std::string(5000, 'x')), "127.0.0.1");
-  EXPECT_EQ(login_reply::kClientAddress.Trimmed(reply.substr(0, 240)), "127.0.0");
-  EXPECT_EQ(login_reply::kClientAddress.Trimmed(reply.substr(0, 233)), "");
-  EXPECT_EQ(login_reply::kFirmId.Trimmed(""), "");
+  std::string reply(TTradeLoginReply::kSize, ' ');
+  TTradeLoginReply::kFirmId.Write(reply, "  8888 ");
+  TTradeLoginReply::kClientAddress.Write(reply, "127.0.0.1");
+  EXPECT_EQ(TTradeLoginReply::kFirmId.Trimmed(reply), "8888");
+  EXPECT_EQ(TTradeLoginReply::kClientAddress.Trimmed(reply + std::string(5000, 'x')), "127.0.0.1");
+  EXPECT_EQ(TTradeLoginReply::kClientAddress.Trimmed(reply.substr(0, 240)), "127.0.0");
+  EXPECT_EQ(TTradeLoginReply::kClientAddress.Trimmed(reply.substr(0, 233)), "");
+  EXPECT_EQ(TTradeLoginReply::kFirmId.Trimmed(""), "");
 
   std::string short_body = "ab";
-  login_reply::kTradeDate.Write(short_body, "20240131");
+  TTradeLoginReply::kTradeDate.Write(short_body, "20240131");
   firm_info::kSecondName.Write(short_body, "x");
   EXPECT_EQ(short_body, "ab") << "writing outside the body must do nothing";
 }

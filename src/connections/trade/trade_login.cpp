@@ -25,10 +25,10 @@ struct TLoginValue {
   Field Source;
 };
 constexpr TLoginValue kLoginValues[] = {
-    {host_value::kFirmID, login_reply::kFirmId},        {host_value::kFirmName, login_reply::kFirmName},
-    {host_value::kIPAddr, login_reply::kClientAddress}, {host_value::kLoginID, login_reply::kLoginId},
-    {host_value::kFirmCtl, login_reply::kFirmControl},  {host_value::kTDate, login_reply::kTradeDate},
-    {host_value::kRandNum, login_reply::kRandomNumber}, {host_value::kIsRisk, login_reply::kRiskFlag},
+    {host_value::kFirmID, TTradeLoginReply::kFirmId},        {host_value::kFirmName, TTradeLoginReply::kFirmName},
+    {host_value::kIPAddr, TTradeLoginReply::kClientAddress}, {host_value::kLoginID, TTradeLoginReply::kLoginId},
+    {host_value::kFirmCtl, TTradeLoginReply::kFirmControl},  {host_value::kTDate, TTradeLoginReply::kTradeDate},
+    {host_value::kRandNum, TTradeLoginReply::kRandomNumber}, {host_value::kIsRisk, TTradeLoginReply::kRiskFlag},
 };
 
 std::string_view View(const auto& record) {
@@ -150,7 +150,7 @@ void TTrade_Login::OnLoginReply(TSocketPacket& packet) {
   CopyRecord(reply_, packet.BodyView());
   const std::string_view reply = View(reply_);
 
-  if (!IsBranchAllowed(check_list_, login_reply::kBranchCode.In(reply))) {
+  if (!IsBranchAllowed(check_list_, TTradeLoginReply::kBranchCode.In(reply))) {
     context_.ProcessEnding = true;
     host.ShowMessageBox(GetMessageText(std::string(kBranchMessageCode), std::string(kBranchMessage)));
     host.GetMessageHub()->SendCode(HM_LOGOFF, 0, 0);
@@ -158,15 +158,15 @@ void TTrade_Login::OnLoginReply(TSocketPacket& packet) {
     return;
   }
 
-  const std::string_view server_time = login_reply::kServerTime.In(reply);
+  const std::string_view server_time = TTradeLoginReply::kServerTime.In(reply);
   if (const std::optional<TDateTime> time = ParseDateTimeDigits(server_time)) {
     Channel().SetServerTime(*time);
     host.SetServerTime(*time);
     host.SetTradeDate(Trim(server_time.substr(0, 8)));
   }
   PublishLoginValues();
-  login_reply::kClientAddress.Write(reply_,
-                                    login_reply::kClientAddress.Trimmed(reply) + " " + GetAdapterAddressPlain());
+  TTradeLoginReply::kClientAddress.Write(
+      reply_, TTradeLoginReply::kClientAddress.Trimmed(reply) + " " + GetAdapterAddressPlain());
 
   Channel().NotifyStatus(CS_LOGIN_OK, context_.Texts.Format(S_Wait_LoginServer_Succeed, {ServerName()}));
   if (ICredentialStore* store = host.GetCredentialStore()) {
@@ -182,20 +182,20 @@ void TTrade_Login::PublishLoginValues() {
   const std::string_view reply = View(reply_);
   Publish(host, host_data::kLoginRet, reply_.data());
   for (const TLoginValue& value : kLoginValues) host.SetString(std::string(value.Name), value.Source.Trimmed(reply));
-  if (SameText(login_reply::kTraderIdFlag.Trimmed(reply), "Y")) {
-    host.SetString(std::string(host_value::kTraderID), login_reply::kFirmId.Trimmed(reply));
+  if (SameText(TTradeLoginReply::kTraderIdFlag.Trimmed(reply), "Y")) {
+    host.SetString(std::string(host_value::kTraderID), TTradeLoginReply::kFirmId.Trimmed(reply));
   }
 }
 
 void TTrade_Login::ShowLastLogin() {
   TSystemParams& params = Host().GetSystemParams();
   const std::string_view reply = View(reply_);
-  const std::string address = login_reply::kLastAddress.Trimmed(reply);
+  const std::string address = TTradeLoginReply::kLastAddress.Trimmed(reply);
   if (params.ShowLastLogin == 0 || address.empty()) return;
   params.ShowLastLogin = 0;
   Host().ShowLoginInfo(
-      context_.Texts.Format(S_Hint_LastLogin_Info, {address, FormatDateText(login_reply::kLastDate.Trimmed(reply)),
-                                                    FormatTimeText(login_reply::kLastTime.Trimmed(reply))}));
+      context_.Texts.Format(S_Hint_LastLogin_Info, {address, FormatDateText(TTradeLoginReply::kLastDate.Trimmed(reply)),
+                                                    FormatTimeText(TTradeLoginReply::kLastTime.Trimmed(reply))}));
 }
 
 void TTrade_Login::OnStatus(TChannelStatus kind, const std::string& text) {

@@ -42,7 +42,7 @@ class TTrade_Login final
   std::string GetMessageText(const std::string& code, const std::string& fallback) const;
 
   // The records that the host reads in place.
-  const std::array<char, login_reply::kSize>& LoginRecord() const { return reply_; }
+  const std::array<char, TTradeLoginReply::kSize>& LoginRecord() const { return reply_; }
   const std::array<char, firm_info::kSize>& FirmRecord() const { return firm_; }
 
  protected:
@@ -69,7 +69,7 @@ class TTrade_Login final
   ITradePopups* popups_ = nullptr;
   std::filesystem::path message_file_;
   std::string adapter_address_;
-  std::array<char, login_reply::kSize> reply_;
+  std::array<char, TTradeLoginReply::kSize> reply_;
   std::array<char, firm_info::kSize> firm_{};
   std::array<char, notice_record::kSize> notice_;
   std::string last_error_;

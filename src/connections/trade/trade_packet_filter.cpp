@@ -20,7 +20,7 @@ size_t ScrambledLength(const TSocketPacket& packet) {
 
 bool TTrade_PacketFilter::BeforeSend(TSocketPacket& packet) {
   CopyToField(host_.GetString(std::string(host_value::kTraderID)),
-              packet.Header().subspan(packet_header::kText, packet_header::kTextSize));
+              packet.Header().subspan(TPacketHeader::kText, TPacketHeader::kTextSize));
   // The login request is always scrambled with the base key.
   if (packet.GetPacketType() == PT_TRADE_LOGIN) scrambler_.ResetConnectionKey();
   scrambler_.Encrypt(packet.Body(), 0, ScrambledLength(packet));

@@ -176,8 +176,8 @@ std::string TfrmMessage::TraderId() const {
 
 void TfrmMessage::SetTitle(const std::string& title) {
   const std::string trimmed = Trim(title);
-  if (trimmed.empty()) return;
-  lblTitle_->SetCaption(TranslateWord(host_.GetSystemParams().Dictionary, trimmed));
+  if (!trimmed.empty()) lblTitle_->SetCaption(TranslateWord(host_.GetSystemParams().Dictionary, trimmed));
+  // Plain mode shows no title at all, also the one that a blank title keeps.
   if (host_.IsPlainMode()) lblTitle_->SetCaption("");
 }
 

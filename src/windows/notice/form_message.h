@@ -34,8 +34,8 @@ class TfrmMessage : public TForm {
   TfrmMessage(TComponent* owner, IModuleHost& host, const std::filesystem::path& message_texts,
               std::function<void()> on_link_form);
 
-  // A title that is not blank, translated by the host's dictionary; empty in plain mode. A blank one keeps the
-  // current title.
+  // A title that is not blank, translated by the host's dictionary; a blank one keeps the current title. In plain
+  // mode the title is empty whatever is given.
   void SetTitle(const std::string& title);
   // The link is shown exactly when there is a callback.
   void SetOnMore(std::function<void()> callback);

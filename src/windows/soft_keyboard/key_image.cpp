@@ -202,14 +202,18 @@ void TZqMoreImage::Paint() {
         (cell.Width == client.Width() && cell.Height == client.Height())) {
       StretchBlt(dest, 0, 0, client.Width(), client.Height(), source, x, 0, cell.Width, cell.Height, SRCCOPY);
     } else {
-      for (const auto& [from, to] : StretchPieces(cell, {client.Width(), client.Height()}, limit_width_)) {
-        StretchBlt(dest, to.Left, to.Top, to.Width(), to.Height(), source, x + from.Left, from.Top, from.Width(),
-                   from.Height(), SRCCOPY);
-      }
+      DrawStretched(dest, source, x, cell, {client.Width(), client.Height()});
     }
   }
   DrawCaption(out, client);
   buffer_.Draw(Canvas(), client);
+}
+
+void TZqMoreImage::DrawStretched(HDC dest, HDC source, int cell_left, TSize cell, TSize client) {
+  for (const auto& [from, to] : StretchPieces(cell, client, limit_width_)) {
+    StretchBlt(dest, to.Left, to.Top, to.Width(), to.Height(), source, cell_left + from.Left, from.Top, from.Width(),
+               from.Height(), SRCCOPY);
+  }
 }
 
 void TZqMoreImage::DrawCaption(TCanvas& canvas, const TRect& client) {

@@ -89,6 +89,8 @@ class TZqMoreImage : public TGraphicControl {
   bool ShowsUpper() const;
   void GlyphChanged();
   void Changed();
+  // The cell that starts at `cell_left` of the glyph, onto the client area with its corners kept.
+  void DrawStretched(HDC dest, HDC source, int cell_left, TSize cell, TSize client);
   void DrawCaption(TCanvas& canvas, const TRect& client);
 
   TBitmap glyph_;

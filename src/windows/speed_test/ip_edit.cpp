@@ -81,7 +81,7 @@ void TIPEdit::DestroyWnd() {
   TWinControl::DestroyWnd();
 }
 
-uint8_t TIPEdit::Field(int index) const {
+uint8_t TIPEdit::GetField(int index) const {
   return index >= 0 && index < 4 ? fields_[index] : 0;
 }
 
@@ -114,7 +114,7 @@ bool TIPEdit::Blank() {
   return HandleAllocated() && SendMessageW(Handle(), IPM_ISBLANK, 0, 0) != 0;
 }
 
-std::string TIPEdit::AddressText() const {
+std::string TIPEdit::GetAddressText() const {
   return std::to_string(fields_[0]) + "." + std::to_string(fields_[1]) + "." + std::to_string(fields_[2]) + "." +
          std::to_string(fields_[3]);
 }

@@ -24,15 +24,15 @@ class TIPEdit : public TWinControl {
   ~TIPEdit() override;
 
   // The four parts, most significant first; any other index reads 0.
-  uint8_t Field(int index) const;
+  uint8_t GetField(int index) const;
   void SetField(int index, uint8_t value);
-  // What the control shows now, typing included: Field(0) in the top byte.
+  // What the control shows now, typing included: GetField(0) in the top byte.
   uint32_t IP();
   void SetIP(uint32_t address);
   // The control holds no address at all.
   bool Blank();
   // The cached fields as four decimal numbers joined by ".".
-  std::string AddressText() const;
+  std::string GetAddressText() const;
   // Four integers separated by "."; each keeps its low 8 bits. A part that is not an integer throws, and the parts
   // before it keep their new values.
   void SetAddressText(const std::string& text);

@@ -30,23 +30,23 @@ struct TReplyFields {
 
 // An accepted login reply as the practice server lays it out.
 std::string LoginReply(const TReplyFields& fields = {}) {
-  std::string record(login_reply::kSize, ' ');
+  std::string record(TTradeLoginReply::kSize, ' ');
   const auto put = [&](Field field, std::string_view text) { CopyToFieldPadded(text, field.In(std::span(record))); };
-  put(login_reply::kKey, kKey + "!");
-  put(login_reply::kServerTime, fields.ServerTime);
-  put(login_reply::kTradeDate, "20260105");
-  put(login_reply::kFirmId, "8888");
-  put(login_reply::kLoginId, "3000000001");
-  put(login_reply::kLastAddress, fields.LastAddress);
-  put(login_reply::kLastDate, fields.LastDate);
-  put(login_reply::kLastTime, fields.LastTime);
-  put(login_reply::kFirmName, "练习交易商");
-  put(login_reply::kFirmControl, "练习席位");
-  put(login_reply::kRandomNumber, "12345678");
-  put(login_reply::kBranchCode, fields.Branch);
-  put(login_reply::kRiskFlag, "N");
-  put(login_reply::kTraderIdFlag, fields.TraderIdFlag);
-  put(login_reply::kClientAddress, "127.0.0.1");
+  put(TTradeLoginReply::kKey, kKey + "!");
+  put(TTradeLoginReply::kServerTime, fields.ServerTime);
+  put(TTradeLoginReply::kTradeDate, "20260105");
+  put(TTradeLoginReply::kFirmId, "8888");
+  put(TTradeLoginReply::kLoginId, "3000000001");
+  put(TTradeLoginReply::kLastAddress, fields.LastAddress);
+  put(TTradeLoginReply::kLastDate, fields.LastDate);
+  put(TTradeLoginReply::kLastTime, fields.LastTime);
+  put(TTradeLoginReply::kFirmName, "练习交易商");
+  put(TTradeLoginReply::kFirmControl, "练习席位");
+  put(TTradeLoginReply::kRandomNumber, "12345678");
+  put(TTradeLoginReply::kBranchCode, fields.Branch);
+  put(TTradeLoginReply::kRiskFlag, "N");
+  put(TTradeLoginReply::kTraderIdFlag, fields.TraderIdFlag);
+  put(TTradeLoginReply::kClientAddress, "127.0.0.1");
   return record;
 }
 
@@ -128,8 +128,8 @@ TEST_F(TradeLogin, AnAcceptedLoginPublishesTheRecordAndTheValuesAndClosesTheWind
     EXPECT_EQ(Host.Strings[name], value) << name;
   }
   EXPECT_EQ(Host.Data["Trade.LoginRet"].PtrValue, Login().LoginRecord().data());
-  const std::string_view record(Login().LoginRecord().data(), login_reply::kSize);
-  EXPECT_EQ(login_reply::kClientAddress.Trimmed(record), Trim("127.0.0.1 " + GetAdapterAddressPlain()));
+  const std::string_view record(Login().LoginRecord().data(), TTradeLoginReply::kSize);
+  EXPECT_EQ(TTradeLoginReply::kClientAddress.Trimmed(record), Trim("127.0.0.1 " + GetAdapterAddressPlain()));
   EXPECT_EQ(Trade().ServerTime, (TDateTime{2026, 1, 5, 9, 30, 15}));
   EXPECT_EQ(Host.ServerTime, (TDateTime{2026, 1, 5, 9, 30, 15}));
   EXPECT_EQ(Host.TradeDate, "20260105");

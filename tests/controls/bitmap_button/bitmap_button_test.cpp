@@ -261,6 +261,15 @@ TEST(BitmapButton, ALatchedButtonWithABorderIsCheckeredBehindItsBitmap) {
   EXPECT_EQ(ScreenPixel(single, 2, 2), 0xFFFFFF);
   EXPECT_EQ(ScreenPixel(single, 3, 2), face);
   EXPECT_EQ(ScreenPixel(single, 3, 3), 0xFFFFFF);
+  // Disabled and enabled again, it is drawn latched as before.
+  static_cast<TControl&>(single).SetEnabled(false);
+  Settle();
+  EXPECT_EQ(single.State(), TBmpButtonState::rbsDisabled);
+  EXPECT_EQ(ScreenPixel(single, 2, 2), face);
+  static_cast<TControl&>(single).SetEnabled(true);
+  Settle();
+  EXPECT_EQ(single.State(), TBmpButtonState::rbsStayDown);
+  EXPECT_EQ(ScreenPixel(single, 2, 2), 0xFFFFFF);
   single.SetShowDownPattern(false);
   Settle();
   EXPECT_EQ(ScreenPixel(single, 2, 2), face);

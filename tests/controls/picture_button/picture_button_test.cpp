@@ -261,6 +261,30 @@ TEST(PictureButton, GroupedButtonsLatchOneAtATime) {
   EXPECT_EQ(buttons[2]->State(), TW7PngBtnState::psNormal);
 }
 
+TEST(PictureButton, ALatchedButtonDisabledAndEnabledAgainShowsItsPressedImage) {
+  const auto strip = Strip("latched", 80, 25, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+  Window window;
+  auto& button = window.Add(10, 10, "模式");
+  button.LoadPictures("", strip);
+  button.SetGroupIndex(1);
+  button.SetDown(true);
+  window.Show();
+  window.Away();
+  EXPECT_EQ(ScreenPixel(button, 2, 2), 0xFF0000);
+  // Enabled again before and after the disabled look was painted.
+  for (const bool painted : {false, true}) {
+    static_cast<TControl&>(button).SetEnabled(false);
+    if (painted) {
+      Settle();
+      EXPECT_EQ(ScreenPixel(button, 2, 2), 0x0000FF);
+    }
+    static_cast<TControl&>(button).SetEnabled(true);
+    EXPECT_EQ(button.State(), TW7PngBtnState::psLatched) << painted;
+    Settle();
+    EXPECT_EQ(ScreenPixel(button, 2, 2), 0xFF0000) << painted;
+  }
+}
+
 TEST(PictureButton, EnterClicksTheDefaultButtonUnlessAModifierIsHeld) {
   Window window;
   auto& login = window.Add(10, 10, "登录");

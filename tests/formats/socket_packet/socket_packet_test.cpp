@@ -13,7 +13,7 @@ namespace quorvel {
 namespace {
 
 std::string HeaderBytes(const TSocketPacket& packet) {
-  return std::string(packet.Bytes().substr(0, packet_header::kSize));
+  return std::string(packet.Bytes().substr(0, TPacketHeader::kSize));
 }
 
 TEST(SocketPacket, ANewPacketIsAZeroedHeaderPositionedAtTheBody) {

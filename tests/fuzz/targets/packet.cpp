@@ -18,12 +18,12 @@ namespace {
 void ReadHeader(const TSocketPacket& packet) {
   packet.GetPacketType();
   packet.BodyLength();
-  FUZZ_CHECK(packet.ResultCode().size() == packet_header::kResultCodeSize);
+  FUZZ_CHECK(packet.ResultCode().size() == TPacketHeader::kResultCodeSize);
   packet.IsResultOK();
   packet.PartFlag();
   packet.SubCode();
   packet.IsCompressed();
-  FUZZ_CHECK(packet.HeaderText().size() == packet_header::kTextSize);
+  FUZZ_CHECK(packet.HeaderText().size() == TPacketHeader::kTextSize);
 }
 
 // Each step is a byte that chooses the operation, then its argument.
@@ -67,7 +67,7 @@ void DriveStream(TSocketPacket& packet, std::string_view steps) {
       }
     }
     FUZZ_CHECK(packet.Position() >= 0 && static_cast<size_t>(packet.Position()) <= packet.BodySize());
-    FUZZ_CHECK(packet.TotalSize() == packet.BodySize() + packet_header::kSize);
+    FUZZ_CHECK(packet.TotalSize() == packet.BodySize() + TPacketHeader::kSize);
   }
 }
 
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The packet's bytes, the scrambler's key, then the steps on its stream.
   const std::vector<std::string_view> pieces = InputPieces(InputBytes(data, size));
   const std::string_view wire = pieces[0];
-  const std::string_view header = wire.substr(0, std::min(wire.size(), packet_header::kSize));
+  const std::string_view header = wire.substr(0, std::min(wire.size(), TPacketHeader::kSize));
 
   TSocketPacket packet;
   packet.SetBodyText(wire.substr(header.size()));

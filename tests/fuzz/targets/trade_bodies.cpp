@@ -11,10 +11,11 @@ using namespace quorvel;
 namespace {
 
 constexpr Field kLoginFields[] = {
-    login_reply::kKey,      login_reply::kServerTime,   login_reply::kTradeDate,     login_reply::kFirmId,
-    login_reply::kLoginId,  login_reply::kLastAddress,  login_reply::kLastDate,      login_reply::kLastTime,
-    login_reply::kFirmName, login_reply::kFirmControl,  login_reply::kRandomNumber,  login_reply::kBranchCode,
-    login_reply::kRiskFlag, login_reply::kTraderIdFlag, login_reply::kClientAddress,
+    TTradeLoginReply::kKey,         TTradeLoginReply::kServerTime,   TTradeLoginReply::kTradeDate,
+    TTradeLoginReply::kFirmId,      TTradeLoginReply::kLoginId,      TTradeLoginReply::kLastAddress,
+    TTradeLoginReply::kLastDate,    TTradeLoginReply::kLastTime,     TTradeLoginReply::kFirmName,
+    TTradeLoginReply::kFirmControl, TTradeLoginReply::kRandomNumber, TTradeLoginReply::kBranchCode,
+    TTradeLoginReply::kRiskFlag,    TTradeLoginReply::kTraderIdFlag, TTradeLoginReply::kClientAddress,
 };
 constexpr Field kFirmFields[] = {firm_info::kFirmId,         firm_info::kFirmName,        firm_info::kState,
                                  firm_info::kAvailableFunds, firm_info::kGuaranteeAmount, firm_info::kPaymentToAdd,
@@ -28,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view body = pieces[0];
 
   for (const Field& field : kLoginFields) FUZZ_CHECK(field.Trimmed(body).size() <= field.Size);
-  ParseDateTimeDigits(login_reply::kServerTime.In(body));
-  LoginIdNumber(login_reply::kLoginId.Trimmed(body));
-  if (pieces.size() > 1) IsBranchAllowed(pieces[1], login_reply::kBranchCode.In(body));
+  ParseDateTimeDigits(TTradeLoginReply::kServerTime.In(body));
+  LoginIdNumber(TTradeLoginReply::kLoginId.Trimmed(body));
+  if (pieces.size() > 1) IsBranchAllowed(pieces[1], TTradeLoginReply::kBranchCode.In(body));
   for (const Field& field : kFirmFields) ParseDecimal(field.Trimmed(body));
 
   for (const std::string& text : SectionTexts(body)) FUZZ_CHECK(text.size() <= body.size() * 2);

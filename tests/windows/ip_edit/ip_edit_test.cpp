@@ -48,22 +48,22 @@ TEST(IPEdit, DottedTextSetsTheFieldsBeforeAndAfterTheWindowExists) {
   EXPECT_EQ(window.address.IP(), 0xC0A8010Au);
   window.Show();
   EXPECT_EQ(window.address.IP(), 0xC0A8010Au);
-  EXPECT_EQ(window.address.Field(0), 192);
-  EXPECT_EQ(window.address.Field(3), 10);
-  EXPECT_EQ(window.address.Field(5), 0);
-  EXPECT_EQ(window.address.Field(-1), 0);
-  EXPECT_EQ(window.address.AddressText(), "192.168.1.10");
+  EXPECT_EQ(window.address.GetField(0), 192);
+  EXPECT_EQ(window.address.GetField(3), 10);
+  EXPECT_EQ(window.address.GetField(5), 0);
+  EXPECT_EQ(window.address.GetField(-1), 0);
+  EXPECT_EQ(window.address.GetAddressText(), "192.168.1.10");
   EXPECT_FALSE(window.address.Blank());
 
   window.address.SetIP(0x7F000001);
-  EXPECT_EQ(window.address.AddressText(), "127.0.0.1");
+  EXPECT_EQ(window.address.GetAddressText(), "127.0.0.1");
   EXPECT_EQ(window.address.IP(), 0x7F000001u);
 }
 
 TEST(IPEdit, PartsKeepTheirLowBitsAndTextThatIsNotFourIntegersThrows) {
   TIPEdit address(nullptr);
   address.SetAddressText("300.-1.256.7");
-  EXPECT_EQ(address.AddressText(), "44.255.0.7");
+  EXPECT_EQ(address.GetAddressText(), "44.255.0.7");
 
   struct Case {
     const char* text;
@@ -72,7 +72,7 @@ TEST(IPEdit, PartsKeepTheirLowBitsAndTextThatIsNotFourIntegersThrows) {
   for (const Case& c : {Case{"", "44.255.0.7"}, Case{"1.2.3", "1.2.0.7"}, Case{"9.x.3.4", "9.2.0.7"},
                         Case{"5.6.7.8.9", "5.6.7.7"}, Case{"1..2.3", "1.6.7.7"}, Case{"$10.0.0.1", "1.6.7.7"}}) {
     EXPECT_THROW(address.SetAddressText(c.text), Error) << c.text;
-    EXPECT_EQ(address.AddressText(), c.after) << c.text;
+    EXPECT_EQ(address.GetAddressText(), c.after) << c.text;
   }
 }
 
@@ -96,7 +96,7 @@ TEST(IPEdit, TypingReachesTheAddressAtOnceAndTheFieldsAsEachIsLeft) {
   EXPECT_GT(change_events, 0);
   ASSERT_FALSE(changes.empty());
   EXPECT_EQ(changes.front(), std::make_pair(0, 10));
-  EXPECT_EQ(window.address.Field(0), 10);
+  EXPECT_EQ(window.address.GetField(0), 10);
 }
 
 TEST(IPEdit, WritingTheAddressAlreadySentLeavesWhatWasTyped) {
@@ -175,7 +175,7 @@ TEST(IPEdit, AKeyDownAsksTheFormToShowTheCuesThatTheKeyStandsFor) {
   EXPECT_EQ(cues.changes.size(), 2u);
   EXPECT_EQ(cues.changes.back(), MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL));
   EXPECT_TRUE(window.FocusInAddress());
-  EXPECT_EQ(window.address.Field(0), 1);
+  EXPECT_EQ(window.address.GetField(0), 1);
   RemoveWindowSubclass(window.form.Handle(), &CueRecorder::Procedure, 1);
 }
 

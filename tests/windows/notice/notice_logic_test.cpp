@@ -5,8 +5,9 @@
 namespace quorvel {
 namespace {
 
-const IniFile kTexts =
-    IniFile::FromBytes("[Title]\r\nK1=保证金提示\r\n[TEXT]\r\nK1=<B>请</B>追加\r\n[RES]\r\nK1=k1.bmp\r\n");
+const IniFile kTexts = IniFile::FromBytes(
+    "[Title]\r\nK1=保证金提示\r\n=无名标题\r\n[TEXT]\r\nK1=<B>请</B>追加\r\n =无名正文\r\n[RES]\r\nK1=k1.bmp\r\n"
+    "=none.bmp\r\n");
 
 TEST(NoticeText, ReadsTheKeyedTextsTheLinkPrefixOrTheTextItself) {
   struct Case {
@@ -21,8 +22,8 @@ TEST(NoticeText, ReadsTheKeyedTextsTheLinkPrefixOrTheTextItself) {
       {"#mSg  K1 ", "保证金提示", "<B>请</B>追加", "k1.bmp", false},
       // A key that the file lacks keeps the current title and shows nothing.
       {"#MsgK9", "当前", "", "", false},
-      // Blanks only: the empty key, which no entry has.
-      {"#Msg   ", "当前", "", "", false},
+      // Blanks only: the entries of the empty key.
+      {"#Msg   ", "无名标题", "无名正文", "none.bmp", false},
       {"#MORE 详细内容 ", std::nullopt, "详细内容", "", true},
       {"#more<BR>x", std::nullopt, "<BR>x", "", true},
       // The prefix alone is a text.

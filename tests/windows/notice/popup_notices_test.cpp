@@ -176,14 +176,17 @@ TEST_F(Notices, TitlesTranslateStayWhenBlankAndVanishInPlainMode) {
   host.PlainMode = true;
   notice.SetTitle("交易公告");
   EXPECT_EQ(notice.TitleText(), "");
-  CloseAndWait(notice);
+  // Opened without a title, as every fill notice is: the title that a blank one keeps is not shown either.
+  TfrmMessage& untitled = Open("成交回报");
+  EXPECT_EQ(untitled.TitleText(), "");
+  for (TfrmMessage* shown : {&notice, &untitled}) CloseAndWait(*shown);
 }
 
 TEST_F(Notices, TakeKeyedTextsAndPicturesFromTheFileBesideTheModule) {
   const auto file = GetModuleFilePath().parent_path() / "Message.ini";
   WriteFileAtomically(file,
-                      "[Title]\r\nMARGIN=保证金\r\n[TEXT]\r\nMARGIN=请追加保证金\r\n[RES]\r\nMARGIN=margin.bmp\r\n"
-                      "GONE=none.bmp\r\n");
+                      "[Title]\r\nMARGIN=保证金\r\n=空键\r\n[TEXT]\r\nMARGIN=请追加保证金\r\n=无名\r\n[RES]\r\n"
+                      "MARGIN=margin.bmp\r\nGONE=none.bmp\r\n=margin.bmp\r\n");
   const auto images = std::filesystem::temp_directory_path() / "notice_images";
   std::filesystem::create_directories(images);
   host.ImagePath = images.native() + L"\\";
@@ -197,6 +200,17 @@ TEST_F(Notices, TakeKeyedTextsAndPicturesFromTheFileBesideTheModule) {
   TfrmMessage& missing = Open("#MsgGONE");
   EXPECT_EQ(missing.TitleText(), "系统提示");
   EXPECT_EQ(missing.ImgInfo().Picture().Width(), 108);
+  // Blanks only: the entries of the empty key.
+  TfrmMessage& unnamed = Open("#Msg  ");
+  EXPECT_EQ(unnamed.TitleText(), "空键");
+  EXPECT_EQ(unnamed.HintText(), "无名");
+  EXPECT_EQ(unnamed.ImgInfo().Picture().Width(), 20);
+  // Plain mode empties also a title of the file.
+  host.PlainMode = true;
+  TfrmMessage& plain = Open("#Msg MARGIN");
+  EXPECT_EQ(plain.TitleText(), "");
+  EXPECT_EQ(plain.HintText(), "请追加保证金");
+  host.PlainMode = false;
   // "#MORE" puts the host's message form behind the link, over a callback that the caller gave.
   bool callers = false;
   TfrmMessage& more = Open("#MORE 查看详情", true, [&] { callers = true; });
@@ -213,7 +227,7 @@ TEST_F(Notices, TakeKeyedTextsAndPicturesFromTheFileBesideTheModule) {
   ClickAt(ScreenPoint(more.MoreLink(), 70, 9));
   EXPECT_TRUE(WaitFor([&] { return !more_alive; }));
   EXPECT_EQ(made, 1);
-  for (TfrmMessage* notice : {&keyed, &missing}) CloseAndWait(*notice);
+  for (TfrmMessage* notice : {&keyed, &missing, &unnamed, &plain}) CloseAndWait(*notice);
   EXPECT_FALSE(callers);
   std::filesystem::remove(file);
   std::filesystem::remove_all(images);

@@ -128,7 +128,7 @@ TEST_F(SpeedTestFixture, TheProxyPageIsStoredOnClosingAndShownAgainWithoutThePas
   EXPECT_TRUE(form->ChkProxy->Checked());
   EXPECT_TRUE(form->RadSock[3]->Checked());
   EXPECT_FALSE(form->RadSock[2]->Checked());
-  EXPECT_EQ(form->txtServerIP->AddressText(), "10.1.2.3");
+  EXPECT_EQ(form->txtServerIP->GetAddressText(), "10.1.2.3");
   EXPECT_EQ(form->txtServerPort->Value(), 3128);
   EXPECT_TRUE(form->ChkID->Checked());
   EXPECT_EQ(form->txtUser->Text(), "trader");
