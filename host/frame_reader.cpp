@@ -1,5 +1,6 @@
 #include "host/frame_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/numbers.h"
@@ -10,15 +11,10 @@ namespace {
 
 // The result code, the part flag and the compression flag are ASCII characters in every packet; bytes of no protocol
 // break that at once, where waiting for the login reply would end only in a time-out that hides the cause.
-bool IsPacketHeader(std::string_view header) {
-  const auto ascii = [&](size_t offset, size_t size) {
-    for (const char byte : header.substr(offset, size)) {
-      if (static_cast<unsigned char>(byte) >= 0x80) return false;
-    }
-    return true;
-  };
-  return ascii(TPacketHeader::kResultCode, TPacketHeader::kResultCodeSize) && ascii(TPacketHeader::kPartFlag, 1) &&
-         ascii(TPacketHeader::kCompressFlag, 1);
+bool IsPacketHeader(std::string_view bytes) {
+  const TPacketHeader header(bytes);
+  const auto ascii = [](char byte) { return static_cast<unsigned char>(byte) < 0x80; };
+  return std::ranges::all_of(header.ResultCode(), ascii) && ascii(header.PartFlag()) && ascii(header.CompressFlag());
 }
 
 }  // namespace

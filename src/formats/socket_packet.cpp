@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/numbers.h"
 #include "base/text.h"
 
 namespace quorvel {
@@ -21,6 +22,20 @@ uint32_t TickCount() {
 }
 
 }  // namespace
+
+TPacketHeader::TPacketHeader(std::string_view bytes) : bytes_(bytes.substr(0, kSize)) {
+  if (bytes_.size() < kSize) throw Error(FormatText("包头不足 %s 字节", {std::to_string(kSize)}));
+}
+
+uint16_t TPacketHeader::BodyLength() const {
+  return ReadLittleEndian<uint16_t>(bytes_.substr(kBodyLength, 2));
+}
+
+uint16_t TPacketHeader::PacketType() const {
+  const auto high = static_cast<unsigned char>(bytes_[kPacketType]);
+  const auto low = static_cast<unsigned char>(bytes_[kPacketType + 1]);
+  return static_cast<uint16_t>(high * 256 + low);
+}
 
 TSocketPacket::TSocketPacket(size_t body_size, uint16_t packet_type) : serial_(++packet_counter) {
   Init(body_size, packet_type);
@@ -148,9 +163,7 @@ void TSocketPacket::Assign(const TSocketPacket& source) {
 
 uint16_t TSocketPacket::GetPacketType() const {
   Touch();
-  const auto high = static_cast<unsigned char>(buffer_[TPacketHeader::kPacketType]);
-  const auto low = static_cast<unsigned char>(buffer_[TPacketHeader::kPacketType + 1]);
-  return static_cast<uint16_t>(high * 256 + low);
+  return Fields().PacketType();
 }
 
 void TSocketPacket::SetPacketType(uint16_t packet_type) {
@@ -160,12 +173,11 @@ void TSocketPacket::SetPacketType(uint16_t packet_type) {
 }
 
 uint16_t TSocketPacket::BodyLength() const {
-  return static_cast<uint16_t>(static_cast<unsigned char>(buffer_[TPacketHeader::kBodyLength]) |
-                               static_cast<unsigned char>(buffer_[TPacketHeader::kBodyLength + 1]) << 8);
+  return Fields().BodyLength();
 }
 
 std::string_view TSocketPacket::ResultCode() const {
-  return std::string_view(buffer_).substr(TPacketHeader::kResultCode, TPacketHeader::kResultCodeSize);
+  return Fields().ResultCode();
 }
 
 void TSocketPacket::SetResultCode(std::string_view code) {
@@ -187,7 +199,7 @@ void TSocketPacket::SetHeaderText(std::string_view text) {
 
 bool TSocketPacket::IsCompressed() const {
   Touch();
-  return buffer_[TPacketHeader::kCompressFlag] == '1';
+  return Fields().CompressFlag() == '1';
 }
 
 void TSocketPacket::SetSubCode(uint8_t code) {

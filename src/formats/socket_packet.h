@@ -10,8 +10,10 @@
 
 namespace quorvel {
 
-// The 32 header bytes of every packet as they go on the wire: where each field lies.
-struct TPacketHeader {
+// The 32 header bytes of every packet as they go on the wire: where each field lies, and a view that reads them in
+// place. The view does not own the bytes, which must outlive it.
+class TPacketHeader {
+ public:
   static constexpr size_t kSize = 32;
   static constexpr size_t kBodyLength = 0;  // 16 bits, little-endian: the low 16 bits of the body size
   static constexpr size_t kPacketType = 2;  // 16 bits, big-endian
@@ -23,6 +25,21 @@ struct TPacketHeader {
   static constexpr size_t kReserved = 12;
   static constexpr size_t kText = 16;  // 16 characters: trader id, report file name or end marker
   static constexpr size_t kTextSize = 16;
+
+  // At least kSize bytes, of which the first kSize are the header.
+  explicit TPacketHeader(std::string_view bytes);
+
+  uint16_t BodyLength() const;
+  uint16_t PacketType() const;
+  std::string_view ResultCode() const { return bytes_.substr(kResultCode, kResultCodeSize); }
+  char PartFlag() const { return bytes_[kPartFlag]; }
+  uint8_t SubCode() const { return static_cast<uint8_t>(bytes_[kSubCode]); }
+  char CompressFlag() const { return bytes_[kCompressFlag]; }
+  // The 16-character text field as it stands, zero bytes included.
+  std::string_view Text() const { return bytes_.substr(kText, kTextSize); }
+
+ private:
+  std::string_view bytes_;
 };
 
 inline constexpr std::string_view kResultOK = "00000";
@@ -55,6 +72,8 @@ class TSocketPacket {
 
   std::span<char> Header();
   std::span<const char> Header() const;
+  // The header's fields, read in place.
+  TPacketHeader Fields() const { return TPacketHeader(buffer_); }
   std::span<char> Body();
   std::string_view BodyView() const;
   // Header and body together.
@@ -88,16 +107,14 @@ class TSocketPacket {
   std::string_view ResultCode() const;
   void SetResultCode(std::string_view code);
   bool IsResultOK() const;
-  char PartFlag() const { return buffer_[TPacketHeader::kPartFlag]; }
+  char PartFlag() const { return Fields().PartFlag(); }
   void SetPartFlag(char flag) { buffer_[TPacketHeader::kPartFlag] = flag; }
-  uint8_t SubCode() const { return static_cast<uint8_t>(buffer_[TPacketHeader::kSubCode]); }
+  uint8_t SubCode() const { return Fields().SubCode(); }
   void SetSubCode(uint8_t code);
   bool IsCompressed() const;
   void SetCompressed(bool compressed) { buffer_[TPacketHeader::kCompressFlag] = compressed ? '1' : '0'; }
   // The 16-character text field as it stands, zero bytes included.
-  std::string_view HeaderText() const {
-    return std::string_view(buffer_).substr(TPacketHeader::kText, TPacketHeader::kTextSize);
-  }
+  std::string_view HeaderText() const { return Fields().Text(); }
   // At most 16 bytes, into a zeroed field.
   void SetHeaderText(std::string_view text);
 

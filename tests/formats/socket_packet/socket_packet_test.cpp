@@ -40,6 +40,34 @@ TEST(SocketPacket, TheTypeIsBigEndianAndTheBodyLengthLittleEndian) {
   EXPECT_EQ(packet.BodyLength(), 0x1234);
 }
 
+// The view reads every field where the wire has it, of bytes that no packet made.
+TEST(SocketPacket, TheHeaderViewReadsEachFieldInPlace) {
+  const std::string wire = std::string(
+                               "\x07\x01\x10\x12"
+                               "99001Y\x05"
+                               "1RSVD8888000001\0\0\0\0\0\0",
+                               32) +
+                           "body";
+  const TPacketHeader header(wire);
+  EXPECT_EQ(header.BodyLength(), 0x0107);
+  EXPECT_EQ(header.PacketType(), PT_TRADE_FIRM_INFO);
+  EXPECT_EQ(header.ResultCode(), "99001");
+  EXPECT_EQ(header.PartFlag(), 'Y');
+  EXPECT_EQ(header.SubCode(), 5);
+  EXPECT_EQ(header.CompressFlag(), '1');
+  EXPECT_EQ(header.Text(), std::string_view("8888000001\0\0\0\0\0\0", 16));
+  EXPECT_EQ(ErrorOf([&] { TPacketHeader(wire.substr(0, 31)); }), "包头不足 32 字节");
+
+  // A packet's own readers are the view's.
+  TSocketPacket packet;
+  packet.SetSize(0x0107);
+  std::ranges::copy(wire.substr(0, TPacketHeader::kSize), packet.Header().begin());
+  EXPECT_EQ(packet.GetPacketType(), header.PacketType());
+  EXPECT_EQ(packet.ResultCode(), header.ResultCode());
+  EXPECT_TRUE(packet.IsCompressed());
+  EXPECT_EQ(packet.HeaderText(), header.Text());
+}
+
 TEST(SocketPacket, SeekCountsFromTheBodyAndRefusesToLeaveIt) {
   TSocketPacket packet(10, 0);
   EXPECT_EQ(packet.Seek(0, kFromEnd), 10);
