@@ -14,6 +14,11 @@ struct TInputWindow : TTestForm {
   Control& Place(int left, int top, int width, int height) {
     return Add<Control>(form, left, top, width, height);
   }
+  // A field in a column of fields, 40 pixels apart from the top.
+  template <typename Control>
+  Control& Row(int row, int height = 22) {
+    return Place<Control>(100, 20 + 40 * row, 150, height);
+  }
 };
 
 // Each character as the keyboard or an input method delivers it: a Chinese character arrives whole.
