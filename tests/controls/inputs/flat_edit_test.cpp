@@ -241,15 +241,26 @@ TEST(FlatMemo, ReportsTheCaretsLineAndColumnAndScrollsByLinesOnTheWheel) {
   memo.SetLine(1);
   const auto top = [&] { return SendMessageW(memo.Handle(), EM_GETFIRSTVISIBLELINE, 0, 0); };
   ASSERT_EQ(top(), 0);
-  const auto wheel = [&](int notches) { TurnWheel(ScreenPoint(memo, 20, 20), notches); };
-  wheel(1);
-  EXPECT_TRUE(WaitFor([&] { return top() == 1; }));
+  // One line a notch; parts of a notch add up, and what is left waits for the next turn.
+  int downs = 0;
+  memo.OnMouseWheelDown = [&](TComponent&, TShiftState, TPoint, bool&) { ++downs; };
+  struct Turn {
+    int delta;
+    int top;
+    int downs;
+  };
+  for (const Turn& turn : {Turn{-120, 1, 1}, Turn{-60, 1, 1}, Turn{-60, 2, 2}, Turn{-240, 4, 4}, Turn{60, 4, 4},
+                           Turn{60, 3, 4}, Turn{-60, 3, 4}, Turn{-90, 4, 5}}) {
+    TurnWheelBy(ScreenPoint(memo, 20, 20), turn.delta);
+    EXPECT_TRUE(WaitFor([&] { return top() == turn.top; })) << turn.delta << " to " << turn.top;
+    EXPECT_EQ(downs, turn.downs) << turn.delta << " to " << turn.top;
+  }
   UINT lines = 3;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   KeyDown(VK_CONTROL);
-  wheel(1);
+  TurnWheel(ScreenPoint(memo, 20, 20), 1);
   KeyUp(VK_CONTROL);
-  EXPECT_TRUE(WaitFor([&] { return top() == 1 + static_cast<int>(lines); }));
+  EXPECT_TRUE(WaitFor([&] { return top() == 4 + static_cast<int>(lines); }));
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ struct TInputWindow : TTestForm {
 void TypeText(const std::wstring& text);
 // Turns the wheel over the point by notches, positive downwards.
 void TurnWheel(TPoint screen, int notches);
+// Turns it by a delta as the system counts it: WHEEL_DELTA a notch, positive away from the user (upwards).
+void TurnWheelBy(TPoint screen, int delta);
 void PutOnClipboard(HWND owner, const std::wstring& text);
 // Clicks the control and waits until it has the focus.
 bool FocusByClick(TWinControl& control, int x = 6, int y = 6);
