@@ -39,8 +39,4 @@ void TBoundLabel::AdjustBounds() {
   if (place_) place_();
 }
 
-bool TBoundLabel::DialogChar(wchar_t key) {
-  return TGraphicControl::DialogChar(key);
-}
-
 }  // namespace quorvel

@@ -16,6 +16,7 @@ enum class TLabelPosition : uint8_t { lpAbove, lpLeft };
 TPoint BoundLabelPoint(const TRect& field, TSize label, TLabelPosition position, int spacing, bool centred = true);
 
 // A standard label that always sizes itself, keeps to one line unless it wraps, and tells its owner to place it.
+// Its field is its focus control: the caption's accelerator moves the focus there.
 class TBoundLabel : public TCustomLabel {
   QUORVEL_CLASS(TBoundLabel, TCustomLabel)
 
@@ -34,8 +35,6 @@ class TBoundLabel : public TCustomLabel {
   void DoDrawText(TRect& rect, UINT flags) override;
   // Sizes the label to its text (a wrapped one keeps its width), then asks the owner to place it again.
   void AdjustBounds() override;
-  // Typing the caption's accelerator leaves the focus where it is.
-  bool DialogChar(wchar_t key) override;
 
  private:
   std::function<void()> place_;

@@ -312,7 +312,6 @@ void TW7CustomButtonEdit::KeyPress(wchar_t& key) {
 
 void TW7CustomButtonEdit::DoEnter() {
   SetEditRect();
-  if (AutoSelect() && GetKeyState(VK_LBUTTON) >= 0) SelectAll();
   TW7CustomEdit::DoEnter();
 }
 

@@ -1,6 +1,9 @@
 #include "controls/flat_combo_box.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "base/encoding.h"
@@ -50,15 +53,11 @@ std::span<const TPropertyInfo> TW7CustomComboBox::Properties() {
   return properties;
 }
 
+// A width set before there was a window, or kept while the window was made again, is the new window's.
 void TW7CustomComboBox::CreateWnd() {
   TFlatFramed::CreateWnd();
-  if (saved_drop_down_width_) SendMessageW(Handle(), CB_SETDROPPEDWIDTH, saved_drop_down_width_, 0);
+  if (drop_down_width_) SendMessageW(Handle(), CB_SETDROPPEDWIDTH, drop_down_width_, 0);
   if (read_only_ && EditWindow()) SendMessageW(EditWindow(), EM_SETREADONLY, TRUE, 0);
-}
-
-void TW7CustomComboBox::DestroyWnd() {
-  saved_drop_down_width_ = drop_down_width_;
-  TFlatFramed::DestroyWnd();
 }
 
 std::wstring TW7CustomComboBox::WideText() const {
@@ -152,7 +151,7 @@ void TW7CustomComboBox::SetTextNoComplete(const std::string& text) {
 }
 
 int TW7CustomComboBox::FindPrefix(const std::wstring& text) const {
-  if (text.empty()) return -1;
+  if (text.empty()) return ItemCount() > 0 ? 0 : -1;
   if (HandleAllocated()) {
     return static_cast<int>(SendMessageW(const_cast<TW7CustomComboBox*>(this)->Handle(), CB_FINDSTRING,
                                          static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
@@ -291,17 +290,17 @@ void TW7CustomComboBox::DeleteItemData(void* data) {
 
 // --- The wheel
 
-bool TW7CustomComboBox::MouseWheel(int delta, TShiftState shift, TPoint point) {
+void TW7CustomComboBox::MouseWheel(bool down, TShiftState shift, TPoint point) {
   bool handled = false;
-  const TMouseWheelEvent& event = delta < 0 ? OnMouseWheelDown : OnMouseWheelUp;
-  if (event) event(*this, shift, point, handled);
-  if (handled || read_only_) return true;
+  const TMouseWheelEvent& event = down ? OnMouseWheelDown : OnMouseWheelUp;
   const TAliveGuard alive(*this);
+  if (event) event(*this, shift, point, handled);
+  if (!alive || handled || read_only_) return;
   if (DroppedDown()) {
     const int top = static_cast<int>(SendMessageW(Handle(), CB_GETTOPINDEX, 0, 0));
     const int lines = WheelScrollLines();
-    SendMessageW(Handle(), CB_SETTOPINDEX, std::max(0, delta < 0 ? top + lines : top - lines), 0);
-  } else if (delta < 0) {
+    SendMessageW(Handle(), CB_SETTOPINDEX, std::max(0, down ? top + lines : top - lines), 0);
+  } else if (down) {
     if (ItemIndex() < ItemCount() - 1) {
       SetItemIndex(ItemIndex() + 1);
       Click();
@@ -314,7 +313,6 @@ bool TW7CustomComboBox::MouseWheel(int delta, TShiftState shift, TPoint point) {
     Click();
     if (alive) Change();
   }
-  return true;
 }
 
 // --- Keys
@@ -440,6 +438,8 @@ void TW7CustomComboBox::SearchList(const std::wstring& text, wchar_t key) {
 }
 
 bool TW7CustomComboBox::MatchText(const std::wstring& text, wchar_t key) {
+  // What was typed is gone: the edit stays empty rather than show the first item.
+  if (text.empty()) return false;
   const int index = FindPrefix(text);
   if (index == -1) return false;
   const std::wstring item = ItemText(index);
@@ -637,6 +637,8 @@ void TW7CustomComboBox::CompleteFromText() {
   } else {
     search_text_ = WideText();
   }
+  // An emptied text stays empty.
+  if (search_text_.empty()) return;
   const int index = FindPrefix(search_text_);
   if (index < 0) return;
   SetItemIndex(index);
@@ -690,10 +692,13 @@ void TW7CustomComboBox::WndProc(TMessage& message) {
       }
       break;
     case WM_MOUSEWHEEL: {
-      const auto delta = static_cast<short>(HIWORD(message.WParam));
-      const TPoint point{static_cast<short>(LOWORD(message.LParam)), static_cast<short>(HIWORD(message.LParam))};
-      MouseWheel(delta, KeyboardShiftState(), point);
       message.Result = 0;
+      const int notches = wheel_.Add(GET_WHEEL_DELTA_WPARAM(message.WParam));
+      const TPoint point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+      const TAliveGuard alive(*this);
+      for (int notch = 0; notch < std::abs(notches) && alive; ++notch) {
+        MouseWheel(notches < 0, KeyboardShiftState(), point);
+      }
       return;
     }
     case WM_CUT:

@@ -72,7 +72,6 @@ class TW7CustomComboBox : public TFlatFramed<TSystemComboBox> {
 
  protected:
   void CreateWnd() override;
-  void DestroyWnd() override;
   void UpdateColor() override;
   void SetTrackState(bool mouse, bool value) override;
   void RedrawFrame() override;
@@ -92,16 +91,18 @@ class TW7CustomComboBox : public TFlatFramed<TSystemComboBox> {
 
   virtual void InvalidKey();
   // The system's prefix search over the items, from the first: the first item that begins with the text
-  // without regard to case, or -1. Nothing begins with an empty text.
+  // without regard to case, or -1. Every item begins with an empty text.
   virtual int FindPrefix(const std::wstring& text) const;
   virtual void SearchList(const std::wstring& text, wchar_t key);
+  // Completes the edit from the first item that begins with the text; an empty text completes nothing.
   virtual bool MatchText(const std::wstring& text, wchar_t key);
   // The control's own key press: Enter as Tab, the byte limit, OnKeyPress, and the automatic drop-down.
   void KeyPressStep(wchar_t& key);
 
  private:
   void Paint();
-  bool MouseWheel(int delta, TShiftState shift, TPoint point);
+  // One notch of the wheel.
+  void MouseWheel(bool down, TShiftState shift, TPoint point);
   void ListStyleChar(wchar_t& key);
   void EditStyleChar(wchar_t& key);
   void EditStyleKeyDown(WORD& key, TShiftState shift);
@@ -120,8 +121,8 @@ class TW7CustomComboBox : public TFlatFramed<TSystemComboBox> {
   bool flat_ = true;
   bool keep_search_case_ = false;
   std::wstring search_text_;
-  int saved_drop_down_width_ = 0;
   int drop_down_width_ = 0;
+  TWheelNotches wheel_;
   int typing_ = 0;
   TTimer* search_timer_ = nullptr;
   bool suppress_complete_ = false;

@@ -6,8 +6,8 @@ TW7CustomEdit::TW7CustomEdit(TComponent* owner) : TFlatFramed(owner, true) {
   SetControlStyle(ControlStyle() | csCaptureMouse);
 }
 
-void TW7CustomEdit::SetAlignment(TAlignment alignment) {
-  if (alignment == TAlignment::taCenter || alignment == alignment_) return;
+void TW7CustomEdit::SetAlignment(TLeftRight alignment) {
+  if (alignment == alignment_) return;
   alignment_ = alignment;
   RecreateWnd();
 }
@@ -15,7 +15,7 @@ void TW7CustomEdit::SetAlignment(TAlignment alignment) {
 void TW7CustomEdit::CreateParams(TCreateParams& params) {
   TSystemEdit::CreateParams(params);
   params.Style = (params.Style | WS_CLIPCHILDREN) & ~ES_MULTILINE;
-  if (alignment_ == TAlignment::taRightJustify) params.Style |= ES_RIGHT;
+  if (alignment_ == TLeftRight::taRightJustify) params.Style |= ES_RIGHT;
 }
 
 void TW7CustomEdit::KeyPress(wchar_t& key) {

@@ -7,15 +7,18 @@
 
 namespace quorvel {
 
+// The alignments of the text in a single-line field.
+enum class TLeftRight : uint8_t { taLeftJustify, taRightJustify };
+
 class TW7CustomEdit : public TFlatFramed<TSystemEdit> {
   QUORVEL_CLASS(TW7CustomEdit, TSystemEdit)
 
  public:
   explicit TW7CustomEdit(TComponent* owner);
 
-  // Only left and right alignment; a change makes the window again.
-  TAlignment Alignment() const { return alignment_; }
-  virtual void SetAlignment(TAlignment alignment);
+  // A change makes the window again.
+  TLeftRight Alignment() const { return alignment_; }
+  virtual void SetAlignment(TLeftRight alignment);
   // False makes the field required input.
   bool AllowNull() const { return allow_null_; }
   void SetAllowNull(bool allow_null) { allow_null_ = allow_null; }
@@ -34,7 +37,7 @@ class TW7CustomEdit : public TFlatFramed<TSystemEdit> {
  private:
   void ReleaseCaptureUnlessFocused();
 
-  TAlignment alignment_ = TAlignment::taLeftJustify;
+  TLeftRight alignment_ = TLeftRight::taLeftJustify;
   bool allow_null_ = true;
   // The mouse is over the sunken border around the text.
   bool over_frame_ = false;

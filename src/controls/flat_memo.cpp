@@ -1,5 +1,8 @@
 #include "controls/flat_memo.h"
 
+#include <windowsx.h>
+
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -150,22 +153,20 @@ void TW7CustomMemo::WndProc(TMessage& message) {
       if (alive) ClipboardChange();
       return;
     case WM_MOUSEWHEEL: {
-      const auto delta = static_cast<short>(HIWORD(message.WParam));
-      const TShiftState shift = KeyboardShiftState();
-      bool handled = false;
-      const TMouseWheelEvent& event = delta < 0 ? OnMouseWheelDown : OnMouseWheelUp;
-      const TPoint point{static_cast<short>(LOWORD(message.LParam)), static_cast<short>(HIWORD(message.LParam))};
-      if (event) event(*this, shift, point, handled);
-      if (!alive) return;
-      UINT lines = 3;
-      if (shift & ssCtrl) {
-        SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-      } else {
-        lines = 1;
-      }
-      const int notches = -delta / WHEEL_DELTA;
-      SendMessageW(Handle(), EM_LINESCROLL, 0, notches * static_cast<int>(lines));
       message.Result = 0;
+      const int notches = wheel_.Add(GET_WHEEL_DELTA_WPARAM(message.WParam));
+      if (!notches) return;
+      const TShiftState shift = KeyboardShiftState();
+      const TMouseWheelEvent& event = notches < 0 ? OnMouseWheelDown : OnMouseWheelUp;
+      const TPoint point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+      for (int notch = 0; event && notch < std::abs(notches); ++notch) {
+        bool handled = false;
+        event(*this, shift, point, handled);
+        if (!alive) return;
+      }
+      UINT lines = 1;
+      if (shift & ssCtrl) SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+      SendMessageW(Handle(), EM_LINESCROLL, 0, -notches * static_cast<int>(lines));
       return;
     }
   }

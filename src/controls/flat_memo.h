@@ -57,6 +57,7 @@ class TW7CustomMemo : public TFlatFramed<TSystemEdit> {
   // The character under the caret as the system answers EM_CHARFROMPOS: the index low, the line high; -1 for none.
   LRESULT CaretCharacter();
 
+  TWheelNotches wheel_;
   TScrollStyle scroll_bars_ = TScrollStyle::ssNone;
   bool word_wrap_ = true;
   TAlignment alignment_ = TAlignment::taLeftJustify;

@@ -134,6 +134,11 @@ void TSystemEdit::SetModified(bool modified) {
   if (HandleAllocated()) SendMessageW(Handle(), EM_SETMODIFY, modified, 0);
 }
 
+void TSystemEdit::DoEnter() {
+  if (auto_select_ && !MultiLine() && GetKeyState(VK_LBUTTON) >= 0) SelectAll();
+  TWinControl::DoEnter();
+}
+
 void TSystemEdit::Change() {
   Notify(OnChange, *this);
 }

@@ -19,6 +19,8 @@ class TSystemEdit : public TWinControl {
   explicit TSystemEdit(TComponent* owner);
   ~TSystemEdit() override;
 
+  // Entering a single-line edit from the keyboard selects its text, so that typing replaces it; a click places
+  // the caret where it was.
   bool AutoSelect() const { return auto_select_; }
   void SetAutoSelect(bool auto_select) { auto_select_ = auto_select; }
   // The height follows the font.
@@ -51,6 +53,7 @@ class TSystemEdit : public TWinControl {
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
+  void DoEnter() override;
   virtual void Change();
   // A multi-line edit keeps its height, and the memo sets its own styles.
   virtual bool MultiLine() const { return false; }

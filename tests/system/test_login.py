@@ -197,6 +197,19 @@ class Login(unittest.TestCase):
         session.wait_for_line(LOGIN_DONE)
         self.assertEqual([login["accepted"] for login in self.trade.logins], [False, True])
 
+    def test_a_saved_account_is_selected_on_entry_and_typing_replaces_it(self):
+        (self.directory / "QuorvelSystem.ini").write_text(
+            "[Login]\r\nSaveTraderID=True\r\nTraderID=8888000009\r\n", encoding="gbk")
+        self.write_config(CheckCodeNumberFlag=1, DisyAgreementFlag=1)
+        session = self.start()
+        session.window(LOGIN_WINDOW)
+        # The password has the focus; Shift+Tab enters the id from the keyboard, which selects the saved one.
+        session.key("shift+Tab")
+        self.shot(session, "saved-account")
+        self.log_in_by_keys(session, PASSWORD)
+        session.wait_for_line(LOGIN_DONE)
+        self.assertEqual([login["trader"] for login in self.trade.logins], [ACCOUNT])
+
     @staticmethod
     def window_of_size(session, width, height):
         """A mapped window of that size, for windows without a title."""

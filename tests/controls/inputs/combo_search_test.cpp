@@ -10,12 +10,18 @@ namespace {
 
 const std::vector<std::string> kCities = {"Shanghai", "Sale", "Sun", "Uruguay", "中国", "中文", "SHENZHEN"};
 
+// Counts the invalid keys in place of beeping.
+struct TCountingCombo : TW7ComboBox {
+  using TW7ComboBox::TW7ComboBox;
+  int beeps = 0;
+  void InvalidKey() override { ++beeps; }
+};
+
 struct TComboWindow : TInputWindow {
-  TW7ComboBox& combo = Place<TW7ComboBox>(20, 20, 180, 24);
+  TCountingCombo& combo = Place<TCountingCombo>(20, 20, 180, 24);
   TW7ComboBox& other = Place<TW7ComboBox>(20, 80, 180, 24);
   int matches = 0;
   int changes = 0;
-  int beeps = 0;
   explicit TComboWindow(TComboBoxStyle style) {
     combo.SetStyle(style);
     combo.SetItems(kCities);
@@ -44,12 +50,21 @@ TEST(ListSearch, TypedCharactersGatherIntoAPrefixThatSelectsTheFirstItem) {
   TypeText(L"x");
   EXPECT_EQ(window.combo.Text(), "Sun");
   EXPECT_EQ(window.combo.SearchText(), "su");
+  EXPECT_EQ(window.combo.beeps, 1);
   // Backspace on a prefix of one character selects the first item and forgets the prefix.
   PressKey(VK_BACK);
   EXPECT_EQ(window.combo.SearchText(), "s");
   PressKey(VK_BACK);
   EXPECT_EQ(window.combo.ItemIndex(), 0);
   EXPECT_EQ(window.combo.SearchText(), "");
+  // On no prefix at all it beeps once and selects the first item.
+  window.combo.SetItemIndex(3);
+  const int changes = window.changes;
+  PressKey(VK_BACK);
+  EXPECT_EQ(window.combo.ItemIndex(), 0);
+  EXPECT_GT(window.changes, changes);
+  EXPECT_EQ(window.combo.SearchText(), "");
+  EXPECT_EQ(window.combo.beeps, 2);
 
   TypeText(L"中文");
   EXPECT_EQ(window.combo.Text(), "中文");
@@ -121,8 +136,13 @@ TEST(Completion, TypingCompletesTheFirstItemAndSelectsItsTail) {
   PressKey(VK_BACK);
   EXPECT_EQ(window.combo.SearchText(), "s");
   EXPECT_EQ(window.Text(), L"Shanghai");
-
+  // An emptied edit, or an empty text set, completes nothing.
+  PressKey(VK_BACK);
+  EXPECT_EQ(window.Text(), L"");
+  EXPECT_EQ(window.combo.ItemIndex(), -1);
+  window.combo.SetText("Sun");
   window.combo.SetText("");
+  EXPECT_EQ(window.Text(), L"");
   window.combo.SetItemIndex(-1);
   TypeText(L"中");
   EXPECT_EQ(window.Text(), L"中国");
@@ -241,6 +261,20 @@ TEST(FlatCombo, TheWheelStepsThroughTheItemsAndStopsAtTheEnds) {
     EXPECT_EQ(window.combo.ItemIndex(), step.to) << step.from;
     EXPECT_EQ(window.changes > changes, step.events) << step.from;
   }
+  // One item a notch: parts of a notch add up, and what is left waits for the next turn.
+  window.combo.SetItemIndex(0);
+  struct Turn {
+    int delta;
+    int to;
+  };
+  for (const Turn& turn : {Turn{-60, 0}, Turn{-60, 1}, Turn{-120, 2}, Turn{-240, 4}, Turn{60, 4}, Turn{60, 3},
+                           Turn{-60, 3}, Turn{-90, 4}}) {
+    const int changes = window.changes;
+    const int from = window.combo.ItemIndex();
+    TurnWheelBy(ScreenPoint(window.combo, 20, 8), turn.delta);
+    EXPECT_EQ(window.combo.ItemIndex(), turn.to) << turn.delta << " to " << turn.to;
+    EXPECT_EQ(window.changes > changes, turn.to != from) << turn.delta << " to " << turn.to;
+  }
   window.combo.SetReadOnly(true);
   window.combo.SetItemIndex(2);
   wheel(1);
@@ -274,6 +308,16 @@ TEST(FlatCombo, TheListWidthSurvivesANewWindowAndValuesStandBesideTheItems) {
   window.combo.SetDropDownWidth(300);
   window.combo.RecreateWnd();
   EXPECT_EQ(SendMessageW(window.combo.Handle(), CB_GETDROPPEDWIDTH, 0, 0), 300);
+  // A width given before the window exists is the window's when it comes.
+  for (int width : {260, 0}) {
+    auto& early = Make<TW7ComboBox>(window.form);
+    early.SetDropDownWidth(width);
+    early.SetBounds(20, 140, 180, 24);
+    early.SetParent(&window.form);
+    const LRESULT dropped = SendMessageW(early.Handle(), CB_GETDROPPEDWIDTH, 0, 0);
+    EXPECT_EQ(dropped, width ? width : early.Width()) << width;
+    early.Free();
+  }
 
   window.combo.SetItems({"上海", "深圳"});
   window.combo.SetValues({"SH", ""});

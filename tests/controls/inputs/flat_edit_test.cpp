@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "base/encoding.h"
+#include "controls/button_edit.h"
+#include "controls/flat_combo_box.h"
 #include "controls/flat_edit.h"
 #include "controls/flat_memo.h"
+#include "controls/spin_edit.h"
 #include "input_fixture.h"
+#include "toolkit/label.h"
 
 namespace quorvel {
 namespace {
@@ -124,6 +129,86 @@ TEST(FlatEdit, TabOnEnterMovesOnAndTypesNothing) {
   EXPECT_EQ(edit.Text(), "ab");
 }
 
+// Entering a field from the keyboard selects its text, so that typing replaces it; a click places the caret.
+TEST(FlatEdit, EnteringFromTheKeyboardSelectsTheTextAndAClickDoesNot) {
+  TInputWindow window;
+  auto& start = window.Row<TW7Edit>(0);
+  auto& edit = window.Row<TW7Edit>(1);
+  auto& button_edit = window.Row<TW7ButtonEdit>(2);
+  auto& spin_edit = window.Row<TSpinEdit>(3);
+  auto& kept = window.Row<TW7Edit>(4);
+  auto& memo = window.Row<TW7CustomMemo>(5, 60);
+  kept.SetAutoSelect(false);
+  window.Show();
+  struct Case {
+    TSystemEdit& field;
+    std::string text;
+    bool selects;
+  };
+  for (const Case& c :
+       {Case{edit, "8888000001", true}, Case{button_edit, "888888", true}, Case{spin_edit, "1080", true},
+        Case{kept, "8888000001", false}, Case{memo, "第一行\r\n第二行", false}}) {
+    const std::string name = c.field.ClassInfo().Name;
+    c.field.SetText(c.text);
+    c.field.SetSelStart(0);
+    ASSERT_TRUE(FocusByClick(start)) << name;
+    c.field.SetTabOrder(start.TabOrder() + 1);
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return c.field.Focused(); })) << name;
+    EXPECT_EQ(c.field.SelLength(), c.selects ? static_cast<int>(ToWide(c.text).size()) : 0) << name;
+    if (c.selects) {
+      TypeText(L"12");
+      EXPECT_EQ(c.field.Text(), "12") << name;
+    }
+    // A click into the text leaves nothing selected. (Away from the last click, which would make a double click.)
+    c.field.SetText(c.text);
+    ASSERT_TRUE(FocusByClick(start, 40, 8)) << name;
+    ASSERT_TRUE(FocusByClick(c.field, 20, 8)) << name;
+    EXPECT_EQ(c.field.SelLength(), 0) << name;
+  }
+}
+
+// Alt and the accelerator of a field's caption, or of a plain label's, move the focus to the field, which then
+// selects its text as on any entry from the keyboard.
+TEST(BoundLabel, TheCaptionsAcceleratorFocusesTheField) {
+  TInputWindow window;
+  auto& start = window.Row<TW7Edit>(0);
+  auto& edit = window.Row<TW7Edit>(1);
+  auto& combo = window.Row<TW7ComboBox>(2, 24);
+  auto& labelled = window.Row<TW7Edit>(3);
+  auto& hidden = window.Row<TW7Edit>(4);
+  auto& disabled = window.Row<TW7Edit>(5);
+  auto& label = Make<TLabel>(window.form);
+  label.SetParent(&window.form);
+  label.SetBounds(20, 140, 60, 16);
+  label.SetText("校验码(&C)");
+  label.SetFocusControl(&labelled);
+  labelled.SetLabelVisible(false);
+  edit.SetCaption("交易账号(&U)");
+  edit.SetText("8888000001");
+  combo.SetCaption("线路(&W)");
+  combo.SetItems({"自动选择", "电信"});
+  hidden.SetCaption("隐藏(&H)");
+  hidden.SetLabelVisible(false);
+  disabled.SetCaption("禁用(&D)");
+  disabled.SetEnabled(false);
+  window.Show();
+  struct Case {
+    WORD key;
+    TWinControl* focused;
+  };
+  int x = 6;
+  for (const Case& c :
+       {Case{'U', &edit}, Case{'W', &combo}, Case{'C', &labelled}, Case{'H', &start}, Case{'D', &start}}) {
+    // Each click away from the last, which would make a double click.
+    ASSERT_TRUE(FocusByClick(start, x += 12, 8));
+    PressKey(c.key, {VK_MENU});
+    Settle();
+    EXPECT_TRUE(c.focused->Focused()) << static_cast<char>(c.key);
+  }
+  EXPECT_EQ(edit.SelLength(), 10);
+}
+
 TEST(FlatMemo, ReportsTheCaretsLineAndColumnAndScrollsByLinesOnTheWheel) {
   TInputWindow window;
   auto& memo = window.Place<TW7CustomMemo>(100, 20, 200, 60);
@@ -156,15 +241,26 @@ TEST(FlatMemo, ReportsTheCaretsLineAndColumnAndScrollsByLinesOnTheWheel) {
   memo.SetLine(1);
   const auto top = [&] { return SendMessageW(memo.Handle(), EM_GETFIRSTVISIBLELINE, 0, 0); };
   ASSERT_EQ(top(), 0);
-  const auto wheel = [&](int notches) { TurnWheel(ScreenPoint(memo, 20, 20), notches); };
-  wheel(1);
-  EXPECT_TRUE(WaitFor([&] { return top() == 1; }));
+  // One line a notch; parts of a notch add up, and what is left waits for the next turn.
+  int downs = 0;
+  memo.OnMouseWheelDown = [&](TComponent&, TShiftState, TPoint, bool&) { ++downs; };
+  struct Turn {
+    int delta;
+    int top;
+    int downs;
+  };
+  for (const Turn& turn : {Turn{-120, 1, 1}, Turn{-60, 1, 1}, Turn{-60, 2, 2}, Turn{-240, 4, 4}, Turn{60, 4, 4},
+                           Turn{60, 3, 4}, Turn{-60, 3, 4}, Turn{-90, 4, 5}}) {
+    TurnWheelBy(ScreenPoint(memo, 20, 20), turn.delta);
+    EXPECT_TRUE(WaitFor([&] { return top() == turn.top; })) << turn.delta << " to " << turn.top;
+    EXPECT_EQ(downs, turn.downs) << turn.delta << " to " << turn.top;
+  }
   UINT lines = 3;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   KeyDown(VK_CONTROL);
-  wheel(1);
+  TurnWheel(ScreenPoint(memo, 20, 20), 1);
   KeyUp(VK_CONTROL);
-  EXPECT_TRUE(WaitFor([&] { return top() == 1 + static_cast<int>(lines); }));
+  EXPECT_TRUE(WaitFor([&] { return top() == 4 + static_cast<int>(lines); }));
 }
 
 }  // namespace

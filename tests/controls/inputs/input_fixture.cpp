@@ -22,10 +22,14 @@ void TypeText(const std::wstring& text) {
 }
 
 void TurnWheel(TPoint screen, int notches) {
+  TurnWheelBy(screen, -notches * WHEEL_DELTA);
+}
+
+void TurnWheelBy(TPoint screen, int delta) {
   MoveMouseTo(screen);
   INPUT input{INPUT_MOUSE};
   input.mi.dwFlags = MOUSEEVENTF_WHEEL;
-  input.mi.mouseData = static_cast<DWORD>(-notches * WHEEL_DELTA);
+  input.mi.mouseData = static_cast<DWORD>(delta);
   SendInput(1, &input, sizeof(input));
   Settle();
 }
