@@ -12,28 +12,12 @@
 #include "toolkit/canvas.h"
 #include "toolkit/form.h"
 #include "toolkit/themes.h"
+#include "toolkit/wheel_notches.h"
 
 namespace quorvel {
 
 // A wheel notch over a control; `handled` stops the control's own wheel steps.
 using TMouseWheelEvent = std::function<void(TComponent& sender, TShiftState shift, TPoint point, bool& handled)>;
-
-// The wheel's turns added up to whole notches of WHEEL_DELTA: a smooth wheel or a touch pad reports parts of a
-// notch, a quick turn several notches at once.
-class TWheelNotches {
- public:
-  // The whole notches that the turn completes, positive away from the user; the part left over waits for the
-  // next turn.
-  int Add(int delta) {
-    rest_ += delta;
-    const int notches = rest_ / WHEEL_DELTA;
-    rest_ -= notches * WHEEL_DELTA;
-    return notches;
-  }
-
- private:
-  int rest_ = 0;
-};
 
 template <typename Base>
 class TFlatFramed : public Base {

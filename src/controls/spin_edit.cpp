@@ -200,7 +200,7 @@ void TSpinEdit::WndProc(TMessage& message) {
       if (reinterpret_cast<HWND>(message.LParam) == arrows_.Get()) return;
       break;
     case WM_MOUSEWHEEL:
-      Step(GET_WHEEL_DELTA_WPARAM(message.WParam) > 0 ? 1 : -1);
+      if (const int notches = wheel_.Add(GET_WHEEL_DELTA_WPARAM(message.WParam)); notches != 0) Step(notches);
       return;
     case WM_GETDLGCODE:
       TSystemEdit::WndProc(message);

@@ -14,6 +14,7 @@
 
 #include "controls/system_edit.h"
 #include "platform/unique_handle.h"
+#include "toolkit/wheel_notches.h"
 
 namespace quorvel {
 
@@ -69,6 +70,7 @@ class TSpinEdit : public TSystemEdit {
   // The text as it stood after the last change that was kept.
   std::string held_text_ = "0";
   bool restoring_ = false;
+  TWheelNotches wheel_;
   UniqueWindow arrows_;
 };
 

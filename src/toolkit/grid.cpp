@@ -318,8 +318,8 @@ void TCustomGrid::WndProc(TMessage& message) {
       return;
     case WM_MOUSEWHEEL: {
       // Three rows a notch, as the system's lists scroll.
-      const int notches = GET_WHEEL_DELTA_WPARAM(message.WParam) / WHEEL_DELTA;
-      SetTopRow(top_row_ - notches * 3);
+      const int notches = wheel_.Add(GET_WHEEL_DELTA_WPARAM(message.WParam));
+      if (notches != 0) SetTopRow(top_row_ - notches * 3);
       message.Result = 0;
       return;
     }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "toolkit/wheel_notches.h"
 #include "toolkit/win_control.h"
 
 namespace quorvel {
@@ -91,6 +92,7 @@ class TCustomGrid : public TCustomControl {
   int MaxTopRow() const;
   void ScrollToCurrent();
 
+  TWheelNotches wheel_;
   int col_count_ = 5;
   int row_count_ = 5;
   int fixed_cols_ = 0;

@@ -107,6 +107,17 @@ TEST(SpinEdit, TypingPastingAndLeavingNeverChangeTheValueToWhatIsNoNumberWithinT
   PressKey(VK_DOWN);
   PressKey(VK_DOWN);
   EXPECT_EQ(spin.Value(), 1);
+
+  // The wheel steps once a whole notch, parts of notches added up.
+  spin.SetValue(100);
+  const struct {
+    int delta;
+    int32_t value;
+  } turns[] = {{WHEEL_DELTA, 101}, {60, 101}, {60, 102}, {-2 * WHEEL_DELTA, 100}, {-90, 100}, {-30, 99}};
+  for (const auto& turn : turns) {
+    TurnWheelBy(ScreenPoint(spin, 20, 10), turn.delta);
+    EXPECT_TRUE(WaitFor([&] { return spin.Value() == turn.value; })) << turn.delta << " gave " << spin.Value();
+  }
 }
 
 }  // namespace

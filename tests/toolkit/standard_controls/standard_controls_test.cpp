@@ -54,7 +54,11 @@ TEST(StringGrid, RowsScrollByTheWheelAndTheKeysUnderAFixedHeader) {
   MoveMouseTo(ScreenPoint(grid, 50, 50));
   grid.SetFocus();
   Settle();
-  mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA), 0);
+  // Half a notch does nothing yet; the next half completes it.
+  mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA / 2), 0);
+  Settle();
+  EXPECT_EQ(grid.TopRow(), 1);
+  mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA / 2), 0);
   EXPECT_TRUE(WaitFor([&] { return grid.TopRow() == 4; }));
   window.drawn.clear();
   grid.Repaint();
