@@ -43,9 +43,12 @@ void SlowPeer::Answer(uintptr_t connection) {
     if (byte.empty()) return;
     head += byte;
   }
-  // Headers that promise more than ever comes, so that no byte of it ends the answer.
-  const std::string answer =
-      "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n<p>" + std::string(99'997, 'x');
+  // A body longer than ever comes, so that no byte of it ends the answer.
+  const std::string body = "<p>" + std::string(99'997, 'x');
+  if (kind_ == TKind::kTrickle) {
+    ScriptedPeer::Write(connection, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                                        std::to_string(body.size()) + "\r\n\r\n");
+  }
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms_);
   std::unique_lock lock(lock_);
   ++requests_;
@@ -54,9 +57,9 @@ void SlowPeer::Answer(uintptr_t connection) {
       ++waited_out_;
       return;
     }
-    if (kind_ == TKind::kTrickle && sent < answer.size()) {
+    if (kind_ == TKind::kTrickle && sent < body.size()) {
       lock.unlock();
-      ScriptedPeer::Write(connection, answer.substr(sent++, 1));
+      ScriptedPeer::Write(connection, body.substr(sent++, 1));
       lock.lock();
     }
     changed_.wait_until(lock, std::min(end, std::chrono::steady_clock::now() + std::chrono::milliseconds(pause_ms_)));

@@ -1,6 +1,6 @@
 // A web server that never finishes its answer, for the tests that show that nobody waits for one: it sends nothing,
-// or its answer a byte at a time, until the test lets it go. Its limit only bounds a broken test; a connection that
-// reaches it is what a waiting client would have made.
+// or the headers at once and then the body a byte at a time, until the test lets it go. Its limit only bounds a broken
+// test; a connection that reaches it is what a waiting client would have made.
 #pragma once
 
 #include <condition_variable>
