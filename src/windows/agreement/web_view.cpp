@@ -155,6 +155,8 @@ void TWebView::WndProc(TMessage& message) {
       if (!load_ || reinterpret_cast<TLoad*>(message.LParam) != load_.get()) return;
       const std::shared_ptr<TLoad> load = load_;
       std::lock_guard lock(load->Lock);
+      // A word of an earlier load, whose memory the present one may have taken over.
+      if (!load->Done) return;
       if (load->Failed) {
         ShowFailure(load->Reason);
       } else {
