@@ -6,6 +6,7 @@ Ends with 0 only when the login sequence completed.
 """
 
 import pathlib
+import subprocess
 import sys
 import time
 
@@ -29,6 +30,23 @@ def say_step(line):
     if parts[0] == "packet" and len(parts) == 4:
         line = "packet %s %s (%d 字节)" % (parts[1], parts[2], len(parts[3]) // 2)
     say("   " + line)
+
+
+def screen_pixels(left, top, width, height):
+    return subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, left, top),
+                           "+repage", "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+
+
+def page_drawn(session, window):
+    """Whether the agreement's page is drawn and holds still: the page's area, between the title bar and the
+    buttons, white for the most part and with text on it, the same in two pictures running."""
+    left, top, width, height = session.geometry(window)
+    box = (left + 40, top + 60, max(width - 80, 1), max(height - 140, 1))
+    pixels = screen_pixels(*box)
+    channels = list(zip(pixels[0::3], pixels[1::3], pixels[2::3]))
+    white = sum(1 for pixel in channels if min(pixel) > 240)
+    ink = sum(1 for pixel in channels if max(pixel) < 110)
+    return white > len(channels) // 2 and ink > 100 and screen_pixels(*box) == pixels
 
 
 def main():
@@ -57,7 +75,10 @@ def main():
         agreed = False
         while not session.has_line(LOGIN_DONE):
             if not agreed and session.windows(AGREEMENT_WINDOW):
-                # The sample asks for the market-entry agreement before the first login; Enter agrees.
+                # The sample asks for the market-entry agreement before the first login; Enter agrees. The window
+                # maps before its page is drawn, so the picture waits for the page.
+                window = session.window(AGREEMENT_WINDOW)
+                session.wait_for(lambda: page_drawn(session, window), "the agreement's page to be drawn")
                 session.screenshot(shots / "agreement.png")
                 say("   入市协议: 同意 (截图: %s)" % (shots / "agreement.png"))
                 session.key("Return")

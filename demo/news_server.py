@@ -1,11 +1,14 @@
 """The practice news server: the list of current announcements as JSON, and a page for each.
 
 GET of any path ending in "getInfo.do" answers the list {"STATUS": "0", "DATAS": [{"KEYID", "TITLE", "OPTDATE"}]};
-GET of "file/txt/INFO/<key>/<key>.HTML" answers the announcement's page. Run it as a program (it prints its port and
+GET of "file/txt/INFO/<key>/<key>.HTML" answers the announcement's page, and of "agreement.html" a market-entry
+agreement, for a host's agreement address. Run it as a program (it prints its port and
 serves until its input ends), or start a NewsServer in a test and set `mode` to script faults: "good", "malformed"
 (a body that is not JSON), "refused" (STATUS "1"), "missing" (404), "silent" (no answer until the server stops),
-"cut" (half the list, then the connection closes), "noise" (bytes of no protocol in place of an answer) or "inflate"
-(a list said to be deflated that does not inflate).
+"cut" (half the list, then the connection closes), "noise" (bytes of no protocol in place of an answer), "inflate"
+(a list said to be deflated that does not inflate) or "trickle" (the status line and headers at once, then the body a
+byte every `trickle_seconds`, 3 by default). `page_mode`, when it is set, holds for every request but the list's in place of
+`mode`: the pages (and any other address, such as an agreement's) can be silent or trickle while the list is good.
 A program can be scripted through a file instead: --script names a file whose first line is the mode and whose rest
 is the announcements as a JSON array, read at every request; --request-log names a file that gets the path of every
 request.
@@ -22,18 +25,23 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wire  # noqa: E402
 
-MODES = ["good", "malformed", "refused", "missing", "silent", "cut", "noise", "inflate"]
+MODES = ["good", "malformed", "refused", "missing", "silent", "cut", "noise", "inflate", "trickle"]
 
 ITEMS = [
     {"KEYID": "20260105001", "TITLE": "关于元旦后开市安排的公告", "OPTDATE": "20260105083000"},
     {"KEYID": "20260106002", "TITLE": "交割仓库变更通知", "OPTDATE": "20260106120000"},
 ]
 
+AGREEMENT = ("<html><head><title>入市协议</title></head><body><h1>入市协议</h1>"
+             "<p>交易商在登录交易系统之前，应当仔细阅读并完全理解本协议的全部内容。</p></body></html>")
+
 
 class NewsServer(wire.Running):
     def __init__(self, port=0, items=None, script=None, request_log=None):
         self.items = [dict(item) for item in (ITEMS if items is None else items)]
         self.mode = "good"
+        self.page_mode = None
+        self.trickle_seconds = 3
         self.script = script
         self.request_log = request_log
         # The paths asked for, in order.
@@ -68,9 +76,11 @@ class NewsServer(wire.Running):
             return len(self.requests)
 
     def _answer(self, handler):
+        path = urllib.parse.urlsplit(handler.path).path
+        listing = path.endswith("getInfo.do")
         with self._lock:
             self.requests.append(handler.path)
-            mode = self.mode
+            mode = self.mode if listing or not self.page_mode else self.page_mode
             items = list(self.items)
             if self.request_log:
                 with open(self.request_log, "a", encoding="utf-8") as log:
@@ -80,7 +90,6 @@ class NewsServer(wire.Running):
                 mode, _, rest = file.read().partition("\n")
             mode = mode.strip() or "good"
             items = json.loads(rest) if rest.strip() else []
-        path = urllib.parse.urlsplit(handler.path).path
         if mode == "silent":
             self._released.wait()
             return
@@ -88,9 +97,11 @@ class NewsServer(wire.Running):
             handler.wfile.write(wire.NOISE[:4096])
             handler.close_connection = True
             return
+        if mode == "trickle":
+            handler.body_output = _Trickle(handler.wfile, self.trickle_seconds, self._released)
         if mode == "missing":
             self._send(handler, 404, b"not found", "text/plain")
-        elif path.endswith("getInfo.do"):
+        elif listing:
             if mode == "malformed":
                 body = b'{"STATUS":"0","DATAS":[{"KEYID":'
             else:
@@ -116,6 +127,8 @@ class NewsServer(wire.Running):
             else:
                 page = "<html><body><h1>%s</h1></body></html>" % titles[0]
                 self._send(handler, 200, page.encode("utf-8"), "text/html; charset=utf-8")
+        elif path.endswith("/agreement.html"):
+            self._send(handler, 200, AGREEMENT.encode("utf-8"), "text/html; charset=utf-8")
         else:
             self._send(handler, 404, b"not found", "text/plain")
 
@@ -127,7 +140,30 @@ class NewsServer(wire.Running):
             handler.send_header(name, value)
         handler.send_header("Content-Length", str(len(body)))
         handler.end_headers()
-        handler.wfile.write(body)
+        getattr(handler, "body_output", handler.wfile).write(body)
+
+
+class _Trickle:
+    """Writes what it is given a byte at a time, a pause before each, until the server stops or the client goes;
+    then it writes nothing more."""
+
+    def __init__(self, output, pause, released):
+        self._output = output
+        self._pause = pause
+        self._released = released
+        self._ended = False
+
+    def write(self, data):
+        for i in range(len(data)):
+            if self._ended or self._released.wait(self._pause):
+                self._ended = True
+                break
+            try:
+                self._output.write(data[i:i + 1])
+                self._output.flush()
+            except OSError:
+                self._ended = True
+        return len(data)
 
 
 def main():
@@ -137,13 +173,18 @@ def main():
                         help="the answer to every request: good, or a fault: malformed (a list that is not JSON), "
                         "refused (STATUS 1), missing (404), silent (no answer), cut (half the list, then the "
                         "connection closes), noise (bytes of no protocol), inflate (a list said to be deflated that "
-                        "does not inflate)")
+                        "does not inflate), trickle (the body a byte at a time)")
+    parser.add_argument("--page-mode", choices=MODES,
+                        help="the answer to every request but the list's, when it is to differ from --mode")
+    parser.add_argument("--trickle-seconds", type=float, default=3, help="the pause before each byte of a trickle")
     parser.add_argument("--script", help="read the mode and the announcements from this file at every request")
     parser.add_argument("--request-log", help="append the path of every request to this file")
     parser.add_argument("--until-killed", action="store_true", help="serve until the process is ended")
     args = parser.parse_args()
     server = NewsServer(args.port, script=args.script, request_log=args.request_log)
     server.mode = args.mode
+    server.page_mode = args.page_mode
+    server.trickle_seconds = args.trickle_seconds
     if args.until_killed:
         server.start()
         threading.Event().wait()

@@ -9,7 +9,7 @@
 namespace quorvel {
 namespace {
 
-// The server's texts are UTF-8; a value that is not a text is taken as none.
+// A value that is not a text is taken as none.
 std::optional<std::string> TextOf(const nlohmann::json& object, const char* name) {
   const auto found = object.find(name);
   if (found == object.end() || !found->is_string()) return std::nullopt;
@@ -51,7 +51,9 @@ std::optional<std::vector<TNewsItem>> ParseNewsList(std::string_view body) {
     const auto title = TextOf(element, "TITLE");
     const auto date = TextOf(element, "OPTDATE");
     if (!key || !title || !date) break;
-    items.push_back({FromUtf8(*key), FromUtf8(*title), FromUtf8(*date)});
+    // Only the title is shown: the key and the date stay the bytes that the server sent, as "News.dat" and the
+    // page's address hold them.
+    items.push_back({*key, FromUtf8(*title), *date});
   }
   return items;
 }

@@ -12,9 +12,10 @@
 
 namespace quorvel {
 
+// The texts as the server sent them, but the title, which is shown.
 struct TNewsItem {
   std::string KeyID;
-  std::string Title;  // GBK
+  std::string Title;  // GBK, from the server's UTF-8
   // Begins with eight digits: year, month, day.
   std::string OptDate;
 };

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "base/error.h"
 #include "platform/http_client.h"
 #include "platform/md5.h"
 #include "support/loopback.h"
 #include "support/portable/helpers.h"
 #include "support/portable/temp_dir.h"
+#include "support/slow_peer.h"
 
 namespace quorvel {
 namespace {
@@ -50,6 +53,42 @@ TEST(HttpGet, GivesTheBodyOfA2xxAnswerAndThrowsOtherwise) {
   EXPECT_THROW(HttpGet("http://127.0.0.1:" + std::to_string(silent.Port()) + "/x", {.ReceiveMs = 200}), Error);
   EXPECT_THROW(HttpGet("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/x"), Error);
   EXPECT_THROW(HttpGet("getInfo.do"), Error);
+}
+
+// A server that sends nothing, or a byte now and then, within every time-out of a read: the request as a whole
+// ends at its bound, or as soon as another thread cancels it, and never waits for the server to give up.
+TEST(HttpGet, EndsAtItsWholeBoundOrWhenCancelledWhateverTheServerDoes) {
+  const struct {
+    SlowPeer::TKind kind;
+    bool cancelled;
+    const char* said;
+  } cases[] = {
+      {SlowPeer::TKind::kSilent, false, "1秒内没有收到完整的回答"},
+      {SlowPeer::TKind::kTrickle, false, "1秒内没有收到完整的回答"},
+      {SlowPeer::TKind::kSilent, true, "已取消"},
+      {SlowPeer::TKind::kTrickle, true, "已取消"},
+  };
+  for (const auto& each : cases) {
+    SlowPeer server(each.kind, 50);
+    const THttpCancel cancel;
+    std::thread canceller;
+    if (each.cancelled) {
+      canceller = std::thread([&] {
+        while (server.Requests() == 0) Sleep(10);
+        cancel.Cancel();
+      });
+    }
+    const THttpTimeouts timeouts{.TotalMs = each.cancelled ? 60'000 : 800};
+    const std::string error = ErrorOf([&] { HttpGet(server.Address("/page.html"), timeouts, &cancel); });
+    server.Release();
+    if (canceller.joinable()) canceller.join();
+    EXPECT_NE(error.find(each.said), std::string::npos) << error;
+    EXPECT_TRUE(server.NoneWaitedOut()) << error;
+    // A cancelled one stays so: the next request ends before it begins.
+    if (each.cancelled) {
+      EXPECT_NE(ErrorOf([&] { HttpGet(server.Address(), {}, &cancel); }).find("已取消"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "formats/data_resource_manager.h"
 #include "platform/http_client.h"
 #include "platform/system_error.h"
+#include "platform/worker_thread.h"
 
 namespace quorvel {
 
@@ -20,6 +21,15 @@ namespace {
 constexpr std::string_view kDefaultDownNode = "getInfo.do?TABLE=TB_FB_INFO&IDX=1&SIZE=10&SEARCH=STATE@Y,MODULE@INFO";
 constexpr std::string_view kDefaultViewNode = "file/txt/INFO/%s/%s.HTML";
 constexpr int32_t kRootNodeConfig = 4024;
+constexpr int32_t kDefaultIntervalSeconds = 60;
+// The longest sleep in milliseconds that a 32-bit wait takes, short of waiting for ever.
+constexpr int32_t kMaxIntervalSeconds = (UINT32_MAX - 1) / 1000;
+
+// Below a second the server would be flooded, and beyond the longest wait the product would not fit.
+uint32_t NewsIntervalMs(int32_t seconds) {
+  return static_cast<uint32_t>(seconds >= 1 && seconds <= kMaxIntervalSeconds ? seconds : kDefaultIntervalSeconds) *
+         1000;
+}
 
 IniFile ConfigFile(IModuleHost& host) {
   return IniFile(host.GetAppPath() / "Config.ini");
@@ -27,27 +37,21 @@ IniFile ConfigFile(IModuleHost& host) {
 
 }  // namespace
 
-// The polling thread. It sleeps on an event, so that a stop ends its wait at once; at process exit the system ends
-// it with the others, and the wait for it returns at once. While it runs it holds the library, so that a host that
-// frees the library early does not pull the code from under it, nor waits for it under the loader's lock.
+// The polling thread. It sleeps on an event, so that a stop ends its wait at once, and its request is cancelled
+// with it; at process exit the system ends it with the others, and the wait for it returns at once.
 class TUpdateNews {
  public:
   TUpdateNews(TSystem_News& news, uint32_t interval_ms)
       : news_(news), interval_ms_(interval_ms), stop_event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     if (!stop_event_) ThrowSystemError("CreateEvent");
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&Run), &library_)) {
-      ThrowSystemError("GetModuleHandleEx");
-    }
-    thread_.Reset(CreateThread(nullptr, 0, &Run, this, 0, nullptr));
-    if (!thread_) {
-      FreeLibrary(library_);
-      ThrowSystemError("CreateThread");
-    }
+    thread_ = StartWorkerThread([this] { Run(); });
   }
 
-  // The thread may be waiting for a window of this thread to handle its message, so those go on being handled.
+  // The thread may be waiting for a window of this thread to handle its message, so those go on being handled;
+  // with its request cancelled and its sleep ended, nothing else holds it.
   ~TUpdateNews() {
     SetEvent(stop_event_.Get());
+    cancel_.Cancel();
     const HANDLE thread = thread_.Get();
     while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
       MSG ignored;
@@ -56,21 +60,20 @@ class TUpdateNews {
   }
 
   uint32_t IntervalMs() const { return interval_ms_; }
+  bool Stopping() const { return WaitForSingleObject(stop_event_.Get(), 0) == WAIT_OBJECT_0; }
 
  private:
-  static DWORD WINAPI Run(void* self) {
-    auto& poller = *static_cast<TUpdateNews*>(self);
-    while (WaitForSingleObject(poller.stop_event_.Get(), 0) == WAIT_TIMEOUT) {
-      poller.news_.Poll();
-      WaitForSingleObject(poller.stop_event_.Get(), poller.interval_ms_);
+  void Run() {
+    while (!Stopping()) {
+      news_.Poll(cancel_);
+      WaitForSingleObject(stop_event_.Get(), interval_ms_);
     }
-    FreeLibraryAndExitThread(poller.library_, 0);
   }
 
   TSystem_News& news_;
   const uint32_t interval_ms_;
   UniqueKernelHandle stop_event_;
-  HMODULE library_ = nullptr;
+  THttpCancel cancel_;
   UniqueKernelHandle thread_;
 };
 
@@ -95,7 +98,13 @@ TSystem_News::TSystem_News(TModuleContext& context, TNewsViewFactory view_factor
 }
 
 TSystem_News::~TSystem_News() {
+  // A pop-up that the thread sends while it is being stopped opens no window any more.
+  closing_ = true;
   poller_.reset();
+}
+
+uint32_t TSystem_News::PollIntervalMs() const {
+  return poller_ ? poller_->IntervalMs() : 0;
 }
 
 std::filesystem::path TSystem_News::ReadKeysFile() const {
@@ -107,7 +116,7 @@ void TSystem_News::OnCommand(TMessage& message) {
 }
 
 void TSystem_News::Dispatch(TMessage& message) {
-  if (message.Msg == WM_NEWS_POPUP && message.WParam != 0) {
+  if (message.Msg == WM_NEWS_POPUP && message.WParam != 0 && !closing_) {
     Popup(*reinterpret_cast<const std::string*>(message.WParam));
   }
 }
@@ -135,8 +144,8 @@ void TSystem_News::LoadNewsConfig() {
     view_node_ = config.ReadString("NEWS", "ViewNode", kDefaultViewNode);
   }
   if (config.ReadBool("NEWS", "TimeFlag", true) && !poller_) {
-    const int32_t seconds = config.ReadInteger("News", "Interval", 60);
-    poller_ = std::make_unique<TUpdateNews>(*this, static_cast<uint32_t>(std::max(seconds, 0)) * 1000);
+    poller_ = std::make_unique<TUpdateNews>(
+        *this, NewsIntervalMs(config.ReadInteger("News", "Interval", kDefaultIntervalSeconds)));
   }
   popup_delay_ms_ = static_cast<uint32_t>(std::max(config.ReadInteger("NEWS", "DelayTimer", 5000), 0));
 }
@@ -169,9 +178,9 @@ std::string TSystem_News::GetTitle(const std::string& key) {
   return {};
 }
 
-void TSystem_News::Poll() {
+void TSystem_News::Poll(const THttpCancel& cancel) {
   try {
-    FetchList();
+    FetchList(cancel);
   } catch (...) {
     // A failed poll changes nothing more; the next one tries again.
   }
@@ -181,13 +190,13 @@ void TSystem_News::Poll() {
   }
 }
 
-void TSystem_News::FetchList() {
+void TSystem_News::FetchList(const THttpCancel& cancel) {
   std::string url;
   {
     const std::scoped_lock lock(news_lock_);
     url = root_node_ + down_node_;
   }
-  const auto items = ParseNewsList(HttpGet(url));
+  const auto items = ParseNewsList(HttpGet(url, {}, &cancel));
   if (!items) return;
   bool new_seen = false;
   for (const TNewsItem& received : *items) {

@@ -13,6 +13,7 @@
 #include "core/interface_module.h"
 #include "core/module_context.h"
 #include "formats/news_list.h"
+#include "platform/http_client.h"
 #include "platform/timer.h"
 #include "platform/unique_handle.h"
 #include "toolkit/actions.h"
@@ -44,6 +45,8 @@ class TSystem_News final : public TModuleObject<INewsService, IModuleName> {
   // The menu entry "公告", which opens the news window.
   TAction& NewsAction() { return news_action_; }
   bool IsPolling() const { return poller_ != nullptr; }
+  // The polling thread's sleep between polls; 0 while there is none.
+  uint32_t PollIntervalMs() const;
   std::string RootNode() const;
   // Guards the items, which the polling thread updates; the news window reads a row's key under it.
   TLock& NewsLock() const { return news_lock_; }
@@ -57,8 +60,8 @@ class TSystem_News final : public TModuleObject<INewsService, IModuleName> {
   friend class TUpdateNews;
 
   // One poll of the polling thread: fetch the list, then look for unread announcements.
-  void Poll();
-  void FetchList();
+  void Poll(const THttpCancel& cancel);
+  void FetchList(const THttpCancel& cancel);
   void CheckUnread();
   void Popup(const std::string& key);
   void MarkRead(const std::string& key);
@@ -79,6 +82,7 @@ class TSystem_News final : public TModuleObject<INewsService, IModuleName> {
   Timer popup_timer_;
   uint32_t popup_delay_ms_ = 5000;
   bool first_popup_ = true;
+  bool closing_ = false;
   std::unique_ptr<TUpdateNews> poller_;
 };
 

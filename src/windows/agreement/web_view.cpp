@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "platform/http_client.h"
 #include "platform/system_error.h"
+#include "platform/worker_thread.h"
 
 namespace quorvel {
 namespace {
@@ -22,8 +23,8 @@ constexpr UINT WM_PAGE_LOADED = WM_APP + 0x51;
 constexpr int kTextMarginX = 10;
 constexpr int kTextMarginY = 8;
 
-// A slow or silent server must not hold a window that is closing for long.
-constexpr THttpTimeouts kPageTimeouts{5'000, 5'000, 5'000, 10'000};
+// A page that does not come says so within a while; closing the window does not wait even for that.
+constexpr THttpTimeouts kPageTimeouts{5'000, 5'000, 5'000, 10'000, 20'000};
 
 // The path of a "file:" address: "file:///C:/x.html", "file://C:\x.html" or "file:C:\x.html".
 std::string FileAddressPath(std::string_view address) {
@@ -34,9 +35,9 @@ std::string FileAddressPath(std::string_view address) {
   return path;
 }
 
-std::string FetchPage(const std::string& address) {
+std::string FetchPage(const std::string& address, const THttpCancel& cancel) {
   if (StartsWithText(address, "http://") || StartsWithText(address, "https://")) {
-    return HttpGet(address, kPageTimeouts);
+    return HttpGet(address, kPageTimeouts, &cancel);
   }
   const std::string path = StartsWithText(address, "file:") ? FileAddressPath(address) : address;
   return ReadWholeFile(PathFromText(path));
@@ -84,8 +85,10 @@ class TPageText final : public TWinControl {
   }
 };
 
-// What the worker hands back; the view and the worker share it, so either may go first.
+// What the worker hands back; the view and the worker share it, so either may go first. The worker holds nothing
+// else of the view: once the view has let go, the window stays none and the worker posts nothing.
 struct TWebView::TLoad {
+  THttpCancel Cancel;
   std::mutex Lock;
   HWND Window = nullptr;
   bool Done = false;
@@ -152,6 +155,8 @@ void TWebView::WndProc(TMessage& message) {
       if (!load_ || reinterpret_cast<TLoad*>(message.LParam) != load_.get()) return;
       const std::shared_ptr<TLoad> load = load_;
       std::lock_guard lock(load->Lock);
+      // A word of an earlier load, whose memory the present one may have taken over.
+      if (!load->Done) return;
       if (load->Failed) {
         ShowFailure(load->Reason);
       } else {
@@ -164,12 +169,13 @@ void TWebView::WndProc(TMessage& message) {
 }
 
 void TWebView::StopLoading() {
-  if (load_) {
+  if (!load_) return;
+  {
     std::lock_guard lock(load_->Lock);
     load_->Window = nullptr;
   }
+  load_->Cancel.Cancel();
   load_.reset();
-  if (worker_.joinable()) worker_.join();
 }
 
 void TWebView::Navigate(const std::string& address) {
@@ -187,12 +193,12 @@ void TWebView::Navigate(const std::string& address) {
   if (blank) return;
   load_ = std::make_shared<TLoad>();
   load_->Window = window;
-  worker_ = std::thread([load = load_, trimmed] {
+  StartWorkerThread([load = load_, trimmed] {
     // Nothing may leave the thread: whatever goes wrong is the page's failure.
     std::string bytes;
     std::string reason;
     try {
-      bytes = FetchPage(trimmed);
+      bytes = FetchPage(trimmed, load->Cancel);
     } catch (const std::exception& error) {
       reason = error.what();
       if (reason.empty()) reason = "未知错误";
@@ -272,7 +278,6 @@ void TWebView::ShowFailure(const std::string& reason) {
 void TWebView::Finish(TLoadState state) {
   state_ = state;
   load_.reset();
-  if (worker_.joinable()) worker_.join();
   Notify(OnDocumentComplete, *this);
 }
 

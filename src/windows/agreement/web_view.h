@@ -1,12 +1,12 @@
 // The view of a web page or a local HTML file: the system's web-browser control, embedded in the view's window.
 // Where the system offers no HTML engine, the view fetches the page itself, off the user-interface thread, and
 // shows it as readable text: the headings, paragraphs and line breaks, in the page's own encoding. That text runs
-// nothing of the page, and says so in its place when a page cannot be loaded.
+// nothing of the page, and says so in its place when a page cannot be loaded. A view that goes, or gets a new
+// address, cancels the fetch and leaves its thread to end alone: it never waits for the network.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "formats/html_text.h"
 #include "toolkit/win_control.h"
@@ -64,7 +64,6 @@ class TWebView : public TWinControl {
   std::unique_ptr<TBrowserSite> browser_;
   TPageText* text_ = nullptr;
   std::shared_ptr<TLoad> load_;
-  std::thread worker_;
 };
 
 }  // namespace quorvel

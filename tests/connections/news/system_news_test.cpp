@@ -8,6 +8,7 @@
 #include "support/loopback.h"
 #include "support/portable/data_blocks.h"
 #include "support/portable/temp_dir.h"
+#include "support/slow_peer.h"
 
 namespace quorvel {
 namespace {
@@ -124,7 +125,7 @@ class NewsTest : public testing::Test {
 TEST_F(NewsTest, PollsTheListAndKeepsWhatTheGoodAnswersSay) {
   StartServer();
   Serve("good", {{"Ka", "交割公告"}, {"Kb", "休市通知"}});
-  Configure("[NEWS]\r\nRootNode=" + root_ + "\r\nInterval=0\r\n[System]\r\nAutoPopNews=0\r\n");
+  Configure("[NEWS]\r\nRootNode=" + root_ + "\r\nInterval=1\r\n[System]\r\nAutoPopNews=0\r\n");
   Start();
   LoginDone();
   EXPECT_TRUE(news_->IsPolling());
@@ -154,7 +155,7 @@ TEST_F(NewsTest, PollsTheListAndKeepsWhatTheGoodAnswersSay) {
 TEST_F(NewsTest, PopsTheWindowUpForUnreadNewsButNeverOverAnOpenOne) {
   StartServer();
   Serve("good", {{"Ka", "交割公告"}});
-  Configure("[NEWS]\r\nRootNode=" + root_ + "\r\nDelayTimer=50\r\nInterval=0\r\n");
+  Configure("[NEWS]\r\nRootNode=" + root_ + "\r\nDelayTimer=50\r\nInterval=1\r\n");
   Start([&](ViewRecord& view) {
     if (views_.size() != 1) return;
     // While the first window is open, a new announcement reaches it, and no second window opens.
@@ -208,6 +209,39 @@ TEST_F(NewsTest, WithoutPollingTheWindowStillOpensAndAPageIsOpenedByItsKey) {
   // Outside the window nothing is opened.
   news_->OpenNewsItem("c");
   EXPECT_EQ(ReadKeys(), "a b\r\n");
+}
+
+// Below a second the server would be flooded, and beyond the longest wait that fits the product would overflow.
+TEST_F(NewsTest, AnIntervalBelowASecondOrBeyondTheLongestWaitTakesTheDefault) {
+  const std::string unreachable = "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/";
+  const struct {
+    const char* interval;
+    uint32_t ms;
+  } cases[] = {
+      {"1", 1'000},        {"90", 90'000},         {"4294967", 4'294'967'000}, {"0", 60'000}, {"-5", 60'000},
+      {"4294968", 60'000}, {"2147483647", 60'000}, {"99999999999", 60'000},    {"x", 60'000},
+  };
+  for (const auto& each : cases) {
+    Configure("[NEWS]\r\nRootNode=" + unreachable + "\r\nInterval=" + each.interval + "\r\n");
+    Start();
+    LoginDone();
+    EXPECT_EQ(news_->PollIntervalMs(), each.ms) << each.interval;
+    news_.reset();
+  }
+}
+
+// Stopping the polling thread cancels its request: nobody waits for a list that does not come.
+TEST_F(NewsTest, GoesAtOnceWhileTheListIsSilentOrTrickles) {
+  for (const SlowPeer::TKind kind : {SlowPeer::TKind::kSilent, SlowPeer::TKind::kTrickle}) {
+    SlowPeer server(kind);
+    Configure("[NEWS]\r\nRootNode=" + server.Address() + "\r\n");
+    Start();
+    LoginDone();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return server.Requests() > 0; }));
+    news_.reset();
+    server.Release();
+    EXPECT_TRUE(server.NoneWaitedOut());
+  }
 }
 
 }  // namespace

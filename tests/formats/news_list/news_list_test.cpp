@@ -12,13 +12,20 @@ namespace {
 TEST(NewsList, TakesTheItemsOfASuccessfulAnswerUpToTheFirstItCannotRead) {
   const std::string good = ToUtf8(
       R"({"STATUS":"0","DATAS":[{"KEYID":"N1","TITLE":"交割公告","OPTDATE":"20240131093000"},)"
-      R"({"KEYID":"n2","TITLE":"休市","OPTDATE":"20240201"},{"KEYID":7},{"KEYID":"N4","TITLE":"x","OPTDATE":"1"}]})");
+      R"({"KEYID":"n2","TITLE":"休市","OPTDATE":"20240201"},{"KEYID":"公告3","TITLE":"通知","OPTDATE":"20240202日"},)"
+      R"({"KEYID":7},{"KEYID":"N4","TITLE":"x","OPTDATE":"1"}]})");
   const auto items = ParseNewsList(good);
   ASSERT_TRUE(items);
-  ASSERT_EQ(items->size(), 2u);
+  ASSERT_EQ(items->size(), 3u);
   EXPECT_EQ((*items)[0].KeyID, "N1");
   EXPECT_EQ((*items)[0].Title, "交割公告");
   EXPECT_EQ((*items)[1].OptDate, "20240201");
+  // Only the title, which is shown, is decoded: the key and the date stay the server's UTF-8 bytes.
+  EXPECT_EQ((*items)[2].Title, "通知");
+  EXPECT_EQ((*items)[2].KeyID,
+            "\xE5\x85\xAC\xE5\x91\x8A"
+            "3");
+  EXPECT_EQ((*items)[2].OptDate, "20240202\xE6\x97\xA5");
 
   EXPECT_EQ(ParseNewsList(R"({"STATUS":"0"})")->size(), 0u);
   for (const char* refused : {R"({"STATUS":"1","DATAS":[]})", R"({"STATUS":0,"DATAS":[]})", R"(["STATUS"])",
@@ -33,6 +40,10 @@ TEST(NewsList, ShowsDatesAndBuildsPageAddresses) {
   EXPECT_EQ(NewsPageAddress("http://127.0.0.1:8/", "file/txt/INFO/%s/%s.HTML", "K1"),
             "http://127.0.0.1:8/file/txt/INFO/K1/K1.HTML");
   EXPECT_EQ(NewsPageAddress("", "p/%s?k=%s", "a/../b c&公"), "p/a%2F..%2Fb%20c%26%B9%AB?k=a%2F..%2Fb%20c%26%B9%AB");
+  EXPECT_EQ(NewsPageAddress("r/", "p/%s.html",
+                            "\xE5\x85\xAC"
+                            "3"),
+            "r/p/%E5%85%AC3.html");
   EXPECT_EQ(NewsPageAddress("r/", "fixed.html", "K"), "r/fixed.html");
   EXPECT_THROW(NewsPageAddress("r/", "%s%s%s", "K"), Error);
 }

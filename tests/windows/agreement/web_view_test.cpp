@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "support/desktop.h"
 #include "support/loopback.h"
+#include "support/slow_peer.h"
 #include "toolkit/form.h"
 
 namespace quorvel {
@@ -87,6 +88,21 @@ TEST(WebView, ANewAddressReplacesOneStillLoading) {
   window.view.Navigate("http://127.0.0.1:" + std::to_string(silent.Port()) + "/");
   EXPECT_EQ(window.view.LoadState(), TWebView::TLoadState::kLoading);
   EXPECT_EQ(window.Load(path.string()), L"second");
+}
+
+// Closing a window waits for no page: the view lets go of its fetch, which ends on its own thread.
+TEST(WebView, GoesAtOnceWhileItsPageIsSilentOrTrickles) {
+  for (const SlowPeer::TKind kind : {SlowPeer::TKind::kSilent, SlowPeer::TKind::kTrickle}) {
+    SlowPeer server(kind);
+    {
+      PageWindow window;
+      window.view.Navigate(server.Address("/agreement.html"));
+      ASSERT_TRUE(PumpMessagesUntil([&] { return server.Requests() > 0; }));
+      EXPECT_EQ(window.view.LoadState(), TWebView::TLoadState::kLoading);
+    }
+    server.Release();
+    EXPECT_TRUE(server.NoneWaitedOut());
+  }
 }
 
 BOOL CALLBACK CountShown(HWND window, LPARAM count) {

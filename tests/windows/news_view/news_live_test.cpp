@@ -71,7 +71,7 @@ class NewsLive : public testing::Test {
         "news_server.py", port,
         "--script " + UnixPath(served_ / "script") + " --request-log " + UnixPath(served_ / "requests"));
     WriteFileAtomically(host_.AppPath / "Config.ini", "[NEWS]\r\nRootNode=http://127.0.0.1:" + std::to_string(port) +
-                                                          "/\r\nDelayTimer=50\r\nInterval=0\r\n");
+                                                          "/\r\nDelayTimer=50\r\nInterval=1\r\n");
   }
   ~NewsLive() override {
     WhileOpen() = nullptr;
@@ -120,6 +120,8 @@ class NewsLive : public testing::Test {
 };
 
 TEST_F(NewsLive, PopsUpOnceShowsThePageTakesInANewItemAndRemembersWhatWasReadAcrossARestart) {
+  // A key that is not plain ASCII: the page's address and "News.dat" hold the bytes that the server sent.
+  const std::string second = "K休";
   Serve({{"Ka", "交割公告"}});
   bool checked = false;
   WhileOpen() = [&] {
@@ -130,7 +132,7 @@ TEST_F(NewsLive, PopsUpOnceShowsThePageTakesInANewItemAndRemembersWhatWasReadAcr
     EXPECT_NE(window->Web().ShownText().find(L"交割公告"), std::wstring::npos);
     EXPECT_EQ(window->List().ItemIndex(), 0);
     // A new announcement arrives while the window is open, and no second window opens over it.
-    Serve({{"Ka", "交割公告"}, {"Kb", "休市通知"}});
+    Serve({{"Ka", "交割公告"}, {second, "休市通知"}});
     EXPECT_TRUE(WaitFor([&] { return window->List().ItemCount() == 2; }));
     EXPECT_EQ(window->List().Item(1).SubItems.at(0), "休市通知");
     EXPECT_EQ(ListView_GetItemCount(window->List().Handle()), 2);
@@ -150,7 +152,7 @@ TEST_F(NewsLive, PopsUpOnceShowsThePageTakesInANewItemAndRemembersWhatWasReadAcr
     PressKey(VK_ESCAPE);
   };
   Start();
-  ASSERT_TRUE(PumpMessagesUntil([&] { return checked && ReadKeys() == "Ka\r\nKb\r\n"; }));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return checked && ReadKeys() == "Ka\r\n" + ToUtf8(second) + "\r\n"; }));
   ASSERT_TRUE(WaitForPolls(2));
   EXPECT_EQ(windows_, 1);
 
