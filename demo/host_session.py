@@ -93,7 +93,8 @@ class HostSession:
 
     @staticmethod
     def type(text):
-        subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+        # "--" ends the options: a text may begin with "-".
+        subprocess.run(["xdotool", "type", "--delay", "30", "--", text], check=True)
 
     @staticmethod
     def key(*names):

@@ -185,8 +185,7 @@ class SpeedTest(unittest.TestCase):
         session.click(window, *point)
         session.key("End", "shift+Home", "BackSpace")
         if text:
-            # After "--", so that a text with a leading "-" is typed, not taken as an option.
-            subprocess.run(["xdotool", "type", "--delay", "30", "--", text], check=True, timeout=PATIENCE)
+            session.type(text)
 
     def rows(self, window, count):
         """(state colour, width of the time text) of the first `count` server rows; None before the grid is drawn."""
