@@ -24,6 +24,7 @@ from market_server import EXTRA, FLAG, QUOTE, STATE, SUBSCRIBE, WARE  # noqa: E4
 sys.path.insert(0, str(ROOT / "tests" / "system"))
 import practice  # noqa: E402
 from test_host import DIST, Host  # noqa: E402
+from inspection import Inspector  # noqa: E402
 from test_notice import screenshot, wait_until, windows  # noqa: E402
 
 PATIENCE = 180
@@ -233,53 +234,36 @@ class Market(unittest.TestCase):
         self.assertEqual(snapshots[1].count(b"\x06"), 11)
 
 
-class TraceTail:
-    """The host's trace read on from where the last read ended: under a flood it grows by megabytes a second."""
-
-    def __init__(self, path):
-        self.path = path
-        self.offset = 0
-        self.rest = b""
-
-    def lines(self):
-        try:
-            with open(self.path, "rb") as trace:
-                trace.seek(self.offset)
-                data = trace.read()
-        except FileNotFoundError:
-            return []
-        self.offset += len(data)
-        *whole, self.rest = (self.rest + data).split(b"\n")
-        return [line.decode("utf-8", "replace") for line in whole]
-
-
-class ViewInspector:
-    """Asks the host for the lines of its main view's record list (--inspect), the newest first."""
+class ViewInspector(Inspector):
+    """Asks the host for the lines of its main view's record list, the newest first. It reads the trace on from where
+    it stopped and keeps no packet lines: under a flood the trace grows by megabytes a second."""
 
     HEADING = "竞价数据 (最新的在前)"
 
     def __init__(self, host):
-        self.request = host.directory / "Inspect.ask"
-        self.tail = TraceTail(host.trace_path)
-        self.asked = 0
+        super().__init__(host.directory, host.trace_path)
+        self.offset = 0
+        self.rest = b""
+        self.lines = []
 
-    def arguments(self):
-        return ["--inspect", "Z:" + str(self.request).replace("/", "\\")]
+    def _trace(self):
+        try:
+            with open(self.trace_path, "rb") as trace:
+                trace.seek(self.offset)
+                data = trace.read()
+        except FileNotFoundError:
+            return self.lines
+        self.offset += len(data)
+        *whole, self.rest = (self.rest + data).split(b"\n")
+        self.lines += [line.decode("utf-8", "replace") for line in whole if not line.startswith(b"packet ")]
+        return self.lines
+
+    def trace(self):
+        return list(self._trace())
 
     def records(self):
-        self.asked += 1
-        marker = "inspected %d" % self.asked
-        self.request.write_text(str(self.asked))
-        answer = []
-        deadline = time.monotonic() + PATIENCE
-        while marker not in answer:
-            if time.monotonic() > deadline:
-                raise AssertionError("the host did not answer inspection %d" % self.asked)
-            answer += self.tail.lines()
-            time.sleep(0.05)
         # "list TITLE|ROW|TEXT", and the text of a record line holds bars of its own.
-        texts = [line.split("|", 2)[2] for line in answer[:answer.index(marker)]
-                 if line.startswith("list Quorvel ") and line.count("|") >= 2]
+        texts = [line.split("|", 2)[2] for line in self.ask() if line.startswith("list Quorvel ")]
         return texts[texts.index(self.HEADING) + 1:] if self.HEADING in texts else []
 
 
@@ -292,8 +276,15 @@ class Flood(unittest.TestCase):
 
     def check_flood(self, when, limit):
         servers = practice.start_servers(self)
-        market = servers["Market"]
         host = Host(self, module=DIST / "QuorvelSystem.dll")
+        try:
+            self.flood_and_close(servers, host, when, limit)
+        finally:
+            # The next row looks for the host's window by its name.
+            host.stop()
+
+    def flood_and_close(self, servers, host, when, limit):
+        market = servers["Market"]
         inspector = ViewInspector(host)
         practice.log_in(host, servers, *inspector.arguments())
         wait_until(lambda: any(line.startswith("0x6600") for line in inspector.records()), "the snapshot in the view")
@@ -320,7 +311,7 @@ class Flood(unittest.TestCase):
 
         self.assertTrue(host.alt_f4_once(main), "the host is still running after Alt+F4 %s the flood" % when)
         self.assertEqual(host.process.returncode, 0)
-        self.assertEqual(inspector.tail.lines().count("code E002"), 1)
+        self.assertEqual(inspector.trace().count("code E002"), 1)
 
 
 if __name__ == "__main__":
