@@ -98,7 +98,8 @@ LRESULT CALLBACK HostWindow::Procedure(HWND window, UINT number, WPARAM wparam, 
     try {
       self->on_close_();
     } catch (...) {
-      // The window goes all the same; what failed was logged by its owner.
+      // The window goes all the same.
+      ReportCurrentException();
     }
     ShowWindow(window, SW_HIDE);
     PostQuitMessage(0);

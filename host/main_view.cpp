@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "controls/markup.h"
 #include "host/trace.h"
+#include "platform/message_window.h"
 #include "platform/this_module.h"
 
 namespace quorvel {
@@ -188,7 +189,12 @@ void MainView::AddWindow(const std::string& name, std::function<void()> open) {
 }
 
 void MainView::Tap::OnPacket(TSocketPacket& packet) {
-  view_.AddRecord(packet.GetPacketType(), packet.BodyView());
+  // A receiver that fails ends the connection: the host's own display must not do that to the market.
+  try {
+    view_.AddRecord(packet.GetPacketType(), packet.BodyView());
+  } catch (...) {
+    ReportCurrentException();
+  }
 }
 
 }  // namespace quorvel
