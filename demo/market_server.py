@@ -1,6 +1,6 @@
 """The practice market server: market logins, the market states, and the auction data of a dozen wares. A subscribed
 client gets a snapshot in several compressed parts, the extra list and the ware flags, and then a steady trickle of
-quotes, states, extras, flags and market states.
+quotes, states, extras, flags and market states; or, on request, a flood of quotes as fast as the client takes them.
 
 Run it as a program (it prints its port and serves until its input ends), or start a MarketServer in a test, change
 its attributes to script faults (wire.FAULTS among them), and call `tick` for one more update. `write_data_files`
@@ -13,6 +13,7 @@ import random
 import struct
 import sys
 import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wire  # noqa: E402
@@ -95,7 +96,8 @@ class Ware:
 
     def __init__(self, row):
         self.ware_id = row[0]
-        self.price = float(row[5])
+        self.opening = float(row[5])
+        self.price = self.opening
         self.step = float(row[6])
         self.volume = 0
         self.high = self.price
@@ -136,6 +138,7 @@ class MarketServer(wire.Running):
         self.faults = {}               # request type -> one of wire.FAULTS, in place of every answer to it
         self.reject_logins = 0         # so many further logins are rejected, whatever the password
         self.interval = None           # seconds between updates of the trickle; None: only `tick` sends them
+        self.flood_on_subscribe = None  # seconds of `flood` that each new subscriber gets; None: no flood
         self.wares = [Ware(row) for row in WARES]
         self.wares[-1].hidden = True
         self.market_states = {mid: "4" for mid, _ in MARKETS}
@@ -144,6 +147,8 @@ class MarketServer(wire.Running):
         self.requests = []
         self.logins = []
         self.sent = []
+        # The quotes of a flood are too many to keep: only how many went out.
+        self.flooded = 0
         self._random = random.Random(seed)
         self._ticks = 0
         self._sessions = []
@@ -243,6 +248,8 @@ class MarketServer(wire.Running):
             self._send(session.connection, wire.Packet(EXTRA, self._extras(self.wares)))
             self._send(session.connection, wire.Packet(FLAG, self._flags(self.wares)))
             session.subscribed = True
+        if self.flood_on_subscribe:
+            threading.Thread(target=self.flood, args=(self.flood_on_subscribe,), daemon=True).start()
 
     # What the server sends.
 
@@ -306,6 +313,40 @@ class MarketServer(wire.Running):
         self.push(packet, subscribed_only=kind != MARKET_STATE)
         return packet
 
+    def flood(self, seconds, limit=1_000_000, batch=200):
+        """Sends quotes to every subscribed connection as fast as it takes them, `batch` packets in one write, until
+        `seconds` have passed, `limit` quotes went out, the server stops or no subscriber is left. Each quote is one
+        more bid on the next ware, its price a step higher (and back at the opening price every hundred steps), so
+        that the wares' state (`snapshot`, `latest_quote`) is always the last thing sent. Returns how many quotes
+        went out."""
+        count = 0
+        deadline = time.monotonic() + seconds
+        while count < limit and time.monotonic() < deadline and not self._stopping.is_set():
+            targets = [session for session in self.sessions() if session.user is not None and session.subscribed]
+            if not targets:
+                break
+            packets = []
+            with self._lock:
+                for _ in range(min(batch, limit - count)):
+                    ware = self.wares[self.flooded % len(self.wares)]
+                    self.flooded += 1
+                    ware.price = ware.opening + ware.step * (ware.bids % 100 + 1)
+                    ware.high = max(ware.high, ware.price)
+                    ware.volume += 1
+                    ware.bids += 1
+                    packets.append(wire.Packet(QUOTE, records([ware.quote()])).encode(compress_body=self.compress))
+            data = b"".join(packets)
+            for session in targets:
+                with session.lock:
+                    session.connection.send_raw(data)
+            count += len(packets)
+        return count
+
+    def latest_quote(self, ware_id):
+        """The fields of the last quote of a ware, as the server sends them."""
+        with self._lock:
+            return next(ware.quote() for ware in self.wares if ware.ware_id == ware_id)
+
     def _run_trickle(self):
         while not self._stopping.wait(self.interval or 0.2):
             if self.interval:
@@ -320,6 +361,8 @@ def main():
     parser.add_argument("--data", help="writes the ware table into this data directory first")
     parser.add_argument("--compress", action="store_true", help="compress every packet")
     parser.add_argument("--chunk", type=int, help="send in pieces of this many bytes")
+    parser.add_argument("--flood", type=float, metavar="SECONDS",
+                        help="each subscriber gets quotes as fast as it takes them for so many seconds")
     parser.add_argument("--fault", action="append", default=[], type=wire.fault_option, metavar="TYPE=FAULT",
                         help=wire.FAULT_HELP.replace("WHAT", "TYPE (61441 is the login)"))
     options = parser.parse_args()
@@ -330,6 +373,7 @@ def main():
     server.snapshot_parts = options.parts
     server.compress = options.compress
     server.chunk = options.chunk
+    server.flood_on_subscribe = options.flood
     server.faults = {int(kind): fault for kind, fault in options.fault}
     wire.run_until_stdin_closes(server, "market server")
 

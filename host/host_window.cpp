@@ -102,7 +102,8 @@ LRESULT CALLBACK HostWindow::Procedure(HWND window, UINT number, WPARAM wparam, 
     try {
       self->on_close_();
     } catch (...) {
-      // The window goes all the same; what failed was logged by its owner.
+      // The window goes all the same.
+      ReportCurrentException();
     }
     return 0;
   }

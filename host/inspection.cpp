@@ -58,8 +58,19 @@ std::string ClassName(HWND window) {
 }
 
 BOOL CALLBACK CollectLists(HWND window, LPARAM list) {
-  if (SameText(ClassName(window), WC_LISTVIEWA)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  const std::string name = ClassName(window);
+  if (SameText(name, WC_LISTVIEWA) || SameText(name, "ListBox")) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  }
   return TRUE;
+}
+
+std::string ListBoxText(HWND list, int item) {
+  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, item, 0);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(SendMessageW(list, LB_GETTEXT, item, reinterpret_cast<LPARAM>(text.data()))));
+  return FromWide(text);
 }
 
 std::string ItemText(HWND list, int item, int column) {
@@ -113,13 +124,20 @@ ResourceCounts CountResources() {
   return counts;
 }
 
-std::vector<std::string> ListViewLines() {
+std::vector<std::string> ListLines() {
   std::vector<std::string> lines;
   for (HWND window : TopLevelWindows()) {
     if (!IsWindowVisible(window)) continue;
     std::vector<HWND> lists;
     EnumChildWindows(window, CollectLists, reinterpret_cast<LPARAM>(&lists));
     for (HWND list : lists) {
+      if (SameText(ClassName(list), "ListBox")) {
+        const int rows = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        for (int row = 0; row < rows; ++row) {
+          lines.push_back(WindowText(window) + "|" + std::to_string(row) + "|" + ListBoxText(list, row));
+        }
+        continue;
+      }
       const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
       const int columns = std::max(1, static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)));
       const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
@@ -165,7 +183,7 @@ void Inspection::Answer() {
   for (HWND window : TopLevelWindows()) {
     if (IsWindowVisible(window)) trace_.Line("window", WindowText(window));
   }
-  for (const std::string& line : ListViewLines()) trace_.Line("list", line);
+  for (const std::string& line : ListLines()) trace_.Line("list", line);
   const ResourceCounts counts = CountResources();
   trace_.Line("resources", FormatText("gdi=%s windows=%s threads=%s",
                                       {std::to_string(counts.GdiObjects), std::to_string(counts.Windows),

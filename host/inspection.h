@@ -1,5 +1,5 @@
 // What a test can ask of the running host without touching its windows: how many GDI objects, windows and threads
-// the process holds, which windows are up, and what their list views show. The host answers a request file (the
+// the process holds, which windows are up, and what their lists show. The host answers a request file (the
 // --inspect option) with lines in its trace.
 #pragma once
 
@@ -28,11 +28,12 @@ ResourceCounts CountResources();
 int AddressControlRemains(int count);
 inline constexpr std::string_view kAddressControlRequest = "ipaddress";
 
-// "title|row|column 0|column 1|..." for each row of each list view in a visible top-level window of the process.
-std::vector<std::string> ListViewLines();
+// "title|row|column 0|column 1|..." for each row of each list view in a visible top-level window of the process, and
+// "title|row|text" for each line of each list box.
+std::vector<std::string> ListLines();
 
 // Looks for the request file every 100 ms from the thread's message loops, modal ones included. When it has come,
-// the trace gets "window TITLE" for each visible top-level window, "list ..." for each list view row, "resources
+// the trace gets "window TITLE" for each visible top-level window, "list ..." for each list row, "resources
 // gdi=G windows=W threads=T", and "inspected TEXT" with what the file held; then the file goes. A file that holds
 // "ipaddress" also gets "ipaddress remains N of 4" first.
 class Inspection {

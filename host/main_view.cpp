@@ -5,12 +5,17 @@
 #include "base/text.h"
 #include "controls/markup.h"
 #include "host/trace.h"
+#include "platform/message_window.h"
 #include "platform/this_module.h"
 
 namespace quorvel {
 namespace {
 
 constexpr size_t kMaxRecords = 300;
+// The lists are filled at most this often; what changes in between waits for the next fill.
+constexpr uint32_t kRefreshMs = 200;
+// The printable start of a body goes no further than this.
+constexpr size_t kHeadSize = 80;
 constexpr UINT kFirstWindowCommand = 1000;
 constexpr UINT kFirstActionCommand = 2000;
 constexpr int kTop = 136;
@@ -23,10 +28,11 @@ HWND MakeList(HWND parent) {
   return list;
 }
 
-// A body as a line: text bodies as they are, records in hexadecimal after their printable start.
+// The printable start of a body: text as it is, other bytes as dots. Each byte shown stands for one byte of the body,
+// so the first 2 * kHeadSize bytes of a body are more than it needs.
 std::string BodyLine(std::string_view body) {
   std::string printable;
-  for (size_t i = 0; i < body.size() && printable.size() < 80;) {
+  for (size_t i = 0; i < body.size() && printable.size() < kHeadSize;) {
     const size_t length = CharLength(body, i);
     const unsigned char c = static_cast<unsigned char>(body[i]);
     if (length == 2 || (c >= 32 && c < 127)) {
@@ -39,11 +45,13 @@ std::string BodyLine(std::string_view body) {
   return Trim(printable);
 }
 
-// The list's lines are replaced in one go, without flicker.
+// The list's lines are replaced in one go, without flicker, and the line that the trader scrolled to stays in view.
 void FillList(HWND list, const std::vector<std::wstring>& lines) {
+  const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   for (const std::wstring& line : lines) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  if (top > 0) SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
 }
@@ -69,6 +77,10 @@ MainView::MainView(HostWindow& window, TActionList& actions) : window_(window), 
   Arrange();
   ShowValues();
   ShowRecords();
+}
+
+MainView::~MainView() {
+  window_.SetMessageHook({});
 }
 
 bool MainView::Handle(UINT number, WPARAM wparam, LPARAM, LRESULT& result) {
@@ -124,12 +136,23 @@ void MainView::SetValue(const std::string& name, const std::string& value) {
     if (static_cast<unsigned char>(c) < 0x20) c = ' ';
   }
   shown_values_[name] = NamesPassword(name) ? "***" : line;
-  ShowValues();
+  Changed(values_changed_);
 }
 
 void MainView::SetDataItem(const std::string& name) {
   shown_values_[name] = "(数据记录)";
-  ShowValues();
+  Changed(values_changed_);
+}
+
+void MainView::Changed(bool& list) {
+  list = true;
+  if (!refresh_.IsRunning()) refresh_.Start(kRefreshMs);
+}
+
+void MainView::Refresh() {
+  refresh_.Stop();
+  if (std::exchange(values_changed_, false)) ShowValues();
+  if (std::exchange(records_changed_, false)) ShowRecords();
 }
 
 void MainView::ShowValues() {
@@ -139,16 +162,21 @@ void MainView::ShowValues() {
 }
 
 void MainView::AddRecord(uint16_t packet_type, std::string_view body) {
-  const std::string type{static_cast<char>(packet_type >> 8), static_cast<char>(packet_type)};
-  const std::string line = FormatText("0x%s %s 字节  %s", {ToHex(type), std::to_string(body.size()), BodyLine(body)});
-  record_lines_.push_front(ToWide(line));
-  if (record_lines_.size() > kMaxRecords) record_lines_.pop_back();
-  ShowRecords();
+  recent_records_.push_front({packet_type, body.size(), std::string(body.substr(0, 2 * kHeadSize)), {}});
+  if (recent_records_.size() > kMaxRecords) recent_records_.pop_back();
+  Changed(records_changed_);
 }
 
 void MainView::ShowRecords() {
   std::vector<std::wstring> lines{L"竞价数据 (最新的在前)"};
-  lines.insert(lines.end(), record_lines_.begin(), record_lines_.end());
+  for (Record& record : recent_records_) {
+    if (record.Line.empty()) {
+      const std::string type{static_cast<char>(record.Type >> 8), static_cast<char>(record.Type)};
+      record.Line =
+          ToWide(FormatText("0x%s %s 字节  %s", {ToHex(type), std::to_string(record.Size), BodyLine(record.Head)}));
+    }
+    lines.push_back(record.Line);
+  }
   FillList(records_, lines);
 }
 
@@ -161,7 +189,12 @@ void MainView::AddWindow(const std::string& name, std::function<void()> open) {
 }
 
 void MainView::Tap::OnPacket(TSocketPacket& packet) {
-  view_.AddRecord(packet.GetPacketType(), packet.BodyView());
+  // A receiver that fails ends the connection: the host's own display must not do that to the market.
+  try {
+    view_.AddRecord(packet.GetPacketType(), packet.BodyView());
+  } catch (...) {
+    ReportCurrentException();
+  }
 }
 
 }  // namespace quorvel

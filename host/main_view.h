@@ -1,6 +1,7 @@
 // What the host's main window shows once the module runs: the named values and data items that the module published,
 // the auction records that it dispatched on the "Market" channel, a menu of the module's actions and one of the windows
-// that it registered.
+// that it registered. A flood of packets or values only marks the lists as changed: they are filled again a few times
+// a second at most, so that the window keeps answering the trader however fast the data comes.
 #pragma once
 
 #include <deque>
@@ -11,6 +12,7 @@
 
 #include "core/interface_module.h"
 #include "host/host_window.h"
+#include "platform/timer.h"
 #include "toolkit/actions.h"
 
 namespace quorvel {
@@ -21,12 +23,15 @@ class MainView {
   MainView(HostWindow& window, TActionList& actions);
   MainView(const MainView&) = delete;
   MainView& operator=(const MainView&) = delete;
+  ~MainView();
 
   // Values that hold a password are shown as ***.
   void SetValue(const std::string& name, const std::string& value);
   void SetDataItem(const std::string& name);
   // The newest first; the oldest go beyond a few hundred.
   void AddRecord(uint16_t packet_type, std::string_view body);
+  // Fills the lists that changed now, rather than at the next refresh.
+  void Refresh();
   // A menu entry under "窗口" that runs `open`.
   void AddWindow(const std::string& name, std::function<void()> open);
 
@@ -42,8 +47,17 @@ class MainView {
   Tap& RecordTap() { return tap_; }
 
  private:
+  // What a record line is made of, kept until the line is first shown: most records of a flood never are.
+  struct Record {
+    uint16_t Type = 0;
+    size_t Size = 0;
+    std::string Head;
+    std::wstring Line;
+  };
+
   bool Handle(UINT number, WPARAM wparam, LPARAM lparam, LRESULT& result);
   void Arrange();
+  void Changed(bool& list);
   void ShowValues();
   void ShowRecords();
   void FillActionsMenu();
@@ -55,7 +69,10 @@ class MainView {
   HMENU actions_menu_ = nullptr;
   HMENU windows_menu_ = nullptr;
   std::map<std::string, std::string> shown_values_;
-  std::deque<std::wstring> record_lines_;
+  std::deque<Record> recent_records_;
+  bool values_changed_ = false;
+  bool records_changed_ = false;
+  Timer refresh_{[this] { Refresh(); }};
   std::vector<std::function<void()>> openers_;
   Tap tap_{*this};
 };

@@ -5,6 +5,7 @@
 #include "base/date_time.h"
 #include "base/error.h"
 #include "base/files.h"
+#include "base/scope_exit.h"
 #include "base/text.h"
 #include "formats/packet_types.h"
 #include "host/message_form.h"
@@ -97,8 +98,9 @@ void ModuleHost::RegisterFormClass(const std::string& name, TFormClass form_clas
     std::unique_ptr<TForm> form = make();
     if (!form) return;
     opened_forms_.push_back(std::move(form));
+    // Also when the window fails: the error goes to the view's handler, and the window goes.
+    const ScopeExit close([this] { opened_forms_.pop_back(); });
     opened_forms_.back()->ShowModal();
-    opened_forms_.pop_back();
   });
 }
 

@@ -193,32 +193,37 @@ std::unique_ptr<TSocketPacket> TcpChannel::NewPacket(int32_t) {
 }
 
 void TcpChannel::TakeEvent() {
-  std::optional<ConnectionEvent> event = inbox_->Pop();
-  // A connection that was dropped may have left events behind.
-  if (!event || !connection_ || event->Connection != connection_->Id()) return;
-  switch (event->What) {
-    case ConnectionEvent::Kind::kConnected:
-      OnConnected();
-      break;
-    case ConnectionEvent::Kind::kConnectFailed:
-      last_error_ = event->Data;
-      Log(FormatText("连接失败: %s", {last_error_}));
-      Drop(CS_CONNECT_FAILED, last_error_);
-      break;
-    case ConnectionEvent::Kind::kTimedOut:
-      last_error_ = "连接超时";
-      Log(last_error_);
-      Drop(CS_TIMEOUT, last_error_);
-      break;
-    case ConnectionEvent::Kind::kPacket:
-      OnPacket(event->Data);
-      break;
-    case ConnectionEvent::Kind::kClosed:
-      last_error_ = event->Data;
-      Log(FormatText("连接断开: %s", {last_error_}));
-      Drop(CS_DISCONNECTED, last_error_);
-      break;
-  }
+  inbox_->Take([this](ConnectionEvent& event) {
+    // While the channel waits for its login or an answer, each event comes by a message of its own, so that the
+    // wait ends right after the event that ends it, before those behind it.
+    const bool waiting = !outcome_ || !pending_.empty();
+    // A connection that was dropped may have left events behind.
+    if (!connection_ || event.Connection != connection_->Id()) return !waiting;
+    switch (event.What) {
+      case ConnectionEvent::Kind::kConnected:
+        OnConnected();
+        break;
+      case ConnectionEvent::Kind::kConnectFailed:
+        last_error_ = event.Data;
+        Log(FormatText("连接失败: %s", {last_error_}));
+        Drop(CS_CONNECT_FAILED, last_error_);
+        break;
+      case ConnectionEvent::Kind::kTimedOut:
+        last_error_ = "连接超时";
+        Log(last_error_);
+        Drop(CS_TIMEOUT, last_error_);
+        break;
+      case ConnectionEvent::Kind::kPacket:
+        OnPacket(event.Data);
+        break;
+      case ConnectionEvent::Kind::kClosed:
+        last_error_ = event.Data;
+        Log(FormatText("连接断开: %s", {last_error_}));
+        Drop(CS_DISCONNECTED, last_error_);
+        break;
+    }
+    return !waiting;
+  });
 }
 
 void TcpChannel::OnConnected() {

@@ -23,29 +23,93 @@ std::string SocketErrorText(int code) {
 
 }  // namespace
 
-void ConnectionInbox::Push(ConnectionEvent event) {
-  bool was_empty = false;
-  {
-    const std::scoped_lock lock(mutex_);
-    was_empty = events_.empty();
-    events_.push_back(std::move(event));
-  }
-  if (was_empty) PostMessageW(window_, message_, 0, 0);
+ConnectionInbox::ConnectionInbox(HWND window, UINT message)
+    : window_(window), message_(message), room_(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {
+  if (!room_) ThrowSystemError("CreateEvent");
 }
 
-std::optional<ConnectionEvent> ConnectionInbox::Pop() {
-  std::optional<ConnectionEvent> event;
-  bool more = false;
+void ConnectionInbox::Push(ConnectionEvent event) {
+  bool announce = false;
   {
     const std::scoped_lock lock(mutex_);
-    if (events_.empty()) return std::nullopt;
-    event = std::move(events_.front());
-    events_.pop_front();
-    more = !events_.empty();
+    bytes_ += event.Data.size();
+    events_.push_back(std::move(event));
+    if (!full_ && bytes_ >= kMaxBytes) {
+      full_ = true;
+      ResetEvent(room_.Get());
+    }
+    announce = !std::exchange(announced_, true);
   }
-  // Before the event is handled: a handler that waits must see the next one arrive.
-  if (more) PostMessageW(window_, message_, 0, 0);
-  return event;
+  if (announce) PostMessageW(window_, message_, 0, 0);
+}
+
+void ConnectionInbox::Take(const std::function<bool(ConnectionEvent&)>& take) {
+  const ULONGLONG start = GetTickCount64();
+  {
+    const std::scoped_lock lock(mutex_);
+    // This is the message that was on its way.
+    announced_ = false;
+  }
+  for (;;) {
+    std::optional<ConnectionEvent> event;
+    bool announce = false;
+    {
+      const std::scoped_lock lock(mutex_);
+      if (events_.empty()) return;
+      if (GetTickCount64() - start >= kSliceMs) break;
+      event = std::move(events_.front());
+      events_.pop_front();
+      bytes_ -= event->Data.size();
+      // Not at once: each turn is a call into the system for either side.
+      if (full_ && bytes_ <= kMaxBytes / 2) {
+        full_ = false;
+        SetEvent(room_.Get());
+      }
+      // Before the event is handled: a taker that waits must see the next one arrive.
+      announce = !events_.empty() && !std::exchange(announced_, true);
+    }
+    if (announce) PostMessageW(window_, message_, 0, 0);
+    if (!take(*event)) return;
+  }
+  EndSlice();
+}
+
+void ConnectionInbox::EndSlice() {
+  bool queued = false;
+  {
+    const std::scoped_lock lock(mutex_);
+    queued = announced_;
+  }
+  // The message that was posted for a taker that waits would come before everything else: it is taken back, unless
+  // a taker inside has already put a timer in its place.
+  if (queued) {
+    MSG message;
+    if (!PeekMessageW(&message, window_, message_, message_, PM_REMOVE | PM_NOYIELD)) return;
+  }
+  // Input, painting, timers and other posted messages, the quit message among them.
+  constexpr UINT kOthers = QS_INPUT | QS_PAINT | QS_TIMER | QS_POSTMESSAGE | QS_HOTKEY;
+  {
+    const std::scoped_lock lock(mutex_);
+    announced_ = true;
+  }
+  if (HIWORD(GetQueueStatus(kOthers)) != 0 && SetTimer(window_, message_, USER_TIMER_MINIMUM, Resume)) return;
+  PostMessageW(window_, message_, 0, 0);
+}
+
+void CALLBACK ConnectionInbox::Resume(HWND window, UINT, UINT_PTR message, DWORD) {
+  KillTimer(window, message);
+  PostMessageW(window, static_cast<UINT>(message), 0, 0);
+}
+
+bool ConnectionInbox::WaitForRoom(HANDLE stop) {
+  {
+    // Waiting is a call into the system, which the reader makes only when it must.
+    const std::scoped_lock lock(mutex_);
+    if (!full_) return true;
+  }
+  const std::array<HANDLE, 2> handles{stop, room_.Get()};
+  // When both are set, the first one counts.
+  return WaitForMultipleObjects(handles.size(), handles.data(), FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
 }
 
 WinsockSession::WinsockSession() {
@@ -186,6 +250,7 @@ void TcpConnection::Receive(State& state) {
       const int count = recv(state.Socket, block.data(), block.size(), 0);
       if (count > 0) {
         for (std::string& frame : reader.Feed({block.data(), static_cast<size_t>(count)})) {
+          if (!state.Inbox->WaitForRoom(state.Stop.Get())) throw Stopped{};
           state.Push(ConnectionEvent::Kind::kPacket, std::move(frame));
         }
         if (reader.Broken()) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,20 +27,44 @@ struct ConnectionEvent {
   std::string Data;
 };
 
-// Hands the events out in order. While it holds any, one `message` to `window` is on its way: the taker handles one
-// event for each and so never floods the thread's queue, however fast the events come.
+// Hands the events out in order, on the thread of `window`: while it holds any, a `message` to the window or a timer
+// that posts one is on its way, and the window's handler calls Take. One message takes the events of a slice of
+// time, so that a flood costs few messages. Posted messages come before the keyboard, the mouse, painting and timers
+// (and the quit message after them all), so a steady stream of them would shut those out: when a slice ends while
+// those wait, the next message comes by a timer, after them. Nor does a flood grow the inbox: the reader waits
+// while it is full, and so the server waits for the connection.
 class ConnectionInbox {
  public:
-  ConnectionInbox(HWND window, UINT message) : window_(window), message_(message) {}
+  ConnectionInbox(HWND window, UINT message);
 
   void Push(ConnectionEvent event);
-  std::optional<ConnectionEvent> Pop();
+  // For each `message`: hands the events to `take` in order, until none is left, the slice is over or `take` says
+  // false, when the next event is to come by a message of its own. A taker that waits for something, pumping
+  // messages, gets the events behind its own meanwhile.
+  void Take(const std::function<bool(ConnectionEvent&)>& take);
+  // Returns when there is room for more, true, or when `stop` is set, false.
+  bool WaitForRoom(HANDLE stop);
+
+  // The bytes of packets that it holds before the reader waits.
+  static constexpr size_t kMaxBytes = 1 << 20;
+  static constexpr ULONGLONG kSliceMs = 30;
 
  private:
+  // The timer that stands in for the message carries the message as its number.
+  static void CALLBACK Resume(HWND window, UINT, UINT_PTR message, DWORD);
+  void EndSlice();
+
   HWND window_;
   UINT message_;
   std::mutex mutex_;
   std::deque<ConnectionEvent> events_;
+  size_t bytes_ = 0;
+  // Whether bytes_ reached kMaxBytes and has not yet come down to half of it; room_ is set while it is not. Both
+  // change only when that turns.
+  bool full_ = false;
+  UniqueKernelHandle room_;
+  // A message or a timer is on its way.
+  bool announced_ = false;
 };
 
 class TcpConnection {

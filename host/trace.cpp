@@ -30,6 +30,8 @@ void Trace::Code(uint32_t code) {
 }
 
 void Trace::Packet(std::string_view channel, uint16_t type, std::string_view body) {
+  // Every packet of a flood passes here: without a file, nothing is made of it.
+  if (!file_) return;
   Line("packet",
        FormatText("%s %s %s",
                   {channel, ToHex(std::string{static_cast<char>(type >> 8), static_cast<char>(type)}), ToHex(body)}));

@@ -92,6 +92,16 @@ class MarketServerTest(unittest.TestCase):
         self.assertEqual([p.kind for p in received], [QUOTE, STATE, EXTRA, FLAG, MARKET_STATE])
         self.assertEqual([len(split(p.body)[0]) for p in received[:4]], [7, 3, 7, 4])
 
+    def test_a_flood_sends_quotes_until_its_limit_and_leaves_the_last_as_the_state(self):
+        client, _ = self.subscribed()
+        self.assertEqual(self.server.flood(30, limit=1000, batch=64), 1000)
+        quotes = [client.receive() for _ in range(1000)]
+        self.assertEqual({packet.kind for packet in quotes}, {QUOTE})
+        self.assertEqual(split(quotes[0].body)[0][:3], [b"JJ0001", b"5220", b"1"], "a step up, one bid")
+        last = split(quotes[-1].body)[0]
+        self.assertEqual(last, [str(field).encode("gbk") for field in self.server.latest_quote(last[0].decode())])
+        self.assertEqual(self.server.flooded, 1000)
+
     def test_faults_can_be_scripted(self):
         self.server.snapshot_parts = 3
         self.server.compress_snapshot = False

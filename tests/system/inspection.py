@@ -1,6 +1,7 @@
 """Asks the stand-in host what it holds (the --inspect option): its visible windows, the rows of their list views,
 and how many GDI objects, windows and threads the process has."""
 
+import os
 import re
 import time
 
@@ -27,7 +28,11 @@ class Inspector:
         self.asked += 1
         request = request or str(self.asked)
         marker = "inspected " + request
-        self.request.write_text(request)
+        # Written whole under another name first: the host takes the request as soon as the file is there, and one
+        # that it found empty would never be answered.
+        draft = self.request.with_suffix(".draft")
+        draft.write_text(request)
+        os.replace(draft, self.request)
         deadline = time.monotonic() + PATIENCE
         while marker not in (lines := self._trace()):
             if time.monotonic() > deadline:

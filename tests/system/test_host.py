@@ -168,6 +168,19 @@ class Host:
             except subprocess.TimeoutExpired:
                 pass
 
+    def alt_f4_once(self, window, focus=True, patience=60):
+        """Presses Alt+F4 once on a window of the host, as the trader does, after focusing it unless told not to;
+        true when the host then ended within `patience` seconds. A host that did not is stopped."""
+        if focus:
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=PATIENCE)
+        subprocess.run(["xdotool", "key", "--window", window, "alt+F4"], timeout=PATIENCE)
+        deadline = time.monotonic() + patience
+        while self.process.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.05)
+        ended = self.process.poll() is not None
+        self.stop()
+        return ended
+
     def finish(self):
         """Waits for the end and gives the exit code and the error output."""
         _, error = self.process.communicate(timeout=PATIENCE)

@@ -4,7 +4,6 @@ Alt+F4 ends the host at once, also while the notices of the login are shown."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -39,14 +38,9 @@ class RealModule(unittest.TestCase):
         xdotool("windowfocus", "--sync", main)
         # The trade server's two notices slide in at the login and close themselves eight seconds later.
         wait_until(lambda: len(windows(NOTICE)) == 2, "the two notices")
-        xdotool("key", "--window", main, "alt+F4")
         # A notice that took the keyboard as it slid in kept this one key from the main window, which then never
         # ended; now the key reaches it while the notices are still shown.
-        deadline = time.monotonic() + 60
-        while host.process.poll() is None and time.monotonic() < deadline:
-            time.sleep(0.05)
-        ended = host.process.poll() is not None
-        host.stop()
+        ended = host.alt_f4_once(main, focus=False)
         self.assertTrue(ended, "the host is still running after Alt+F4:\n" + "\n".join(host.trace()))
         self.assertEqual(host.process.returncode, 0)
         self.assertEqual(host.trace().count("code E002"), 1)

@@ -1,7 +1,8 @@
 """The module's market objects, on the stand-in host's TCP channel, against the practice market server: the login
 and the market states, the subscription, a snapshot in two compressed parts, a trickle of quotes, states, extras and
 flags that hides and shows wares, and requests between them. Every packet that the objects dispatch is checked, byte
-for byte, against what the auction data must make of what the server sent."""
+for byte, against what the auction data must make of what the server sent. Then the real module in QuorvelHost.exe
+under a flood of quotes at the server's full speed: the host answers the trader throughout, and shows the latest."""
 
 import os
 import pathlib
@@ -9,6 +10,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -18,6 +20,12 @@ CLIENT = BUILD / "bin" / "market_client.exe"
 sys.path.insert(0, str(ROOT / "demo"))
 import market_server  # noqa: E402
 from market_server import EXTRA, FLAG, QUOTE, STATE, SUBSCRIBE, WARE  # noqa: E402
+
+sys.path.insert(0, str(ROOT / "tests" / "system"))
+import practice  # noqa: E402
+from test_host import DIST, Host  # noqa: E402
+from inspection import Inspector  # noqa: E402
+from test_notice import screenshot, wait_until, windows  # noqa: E402
 
 PATIENCE = 180
 END = b"\x06"
@@ -224,6 +232,87 @@ class Market(unittest.TestCase):
         self.assertIn(b"||JJ0012|", snapshots[0])
         self.assertNotIn(b"||JJ0012|", snapshots[1])
         self.assertEqual(snapshots[1].count(b"\x06"), 11)
+
+
+class ViewInspector(Inspector):
+    """Asks the host for the lines of its main view's record list, the newest first. It reads the trace on from where
+    it stopped and keeps no packet lines: under a flood the trace grows by megabytes a second."""
+
+    HEADING = "竞价数据 (最新的在前)"
+
+    def __init__(self, host):
+        super().__init__(host.directory, host.trace_path)
+        self.offset = 0
+        self.rest = b""
+        self.lines = []
+
+    def _trace(self):
+        try:
+            with open(self.trace_path, "rb") as trace:
+                trace.seek(self.offset)
+                data = trace.read()
+        except FileNotFoundError:
+            return self.lines
+        self.offset += len(data)
+        *whole, self.rest = (self.rest + data).split(b"\n")
+        self.lines += [line.decode("utf-8", "replace") for line in whole if not line.startswith(b"packet ")]
+        return self.lines
+
+    def trace(self):
+        return list(self._trace())
+
+    def records(self):
+        # "list TITLE|ROW|TEXT", and the text of a record line holds bars of its own.
+        texts = [line.split("|", 2)[2] for line in self.ask() if line.startswith("list Quorvel ")]
+        return texts[texts.index(self.HEADING) + 1:] if self.HEADING in texts else []
+
+
+class Flood(unittest.TestCase):
+    def test_the_host_answers_alt_f4_during_and_after_a_flood_and_shows_the_latest_quote(self):
+        # While the flood runs, it runs until the host ends; after it, it has ended with this many quotes.
+        for when, limit in [("during", 10_000_000), ("after", 120_000)]:
+            with self.subTest(alt_f4=when):
+                self.check_flood(when, limit)
+
+    def check_flood(self, when, limit):
+        servers = practice.start_servers(self)
+        host = Host(self, module=DIST / "QuorvelSystem.dll")
+        try:
+            self.flood_and_close(servers, host, when, limit)
+        finally:
+            # The next row looks for the host's window by its name.
+            host.stop()
+
+    def flood_and_close(self, servers, host, when, limit):
+        market = servers["Market"]
+        inspector = ViewInspector(host)
+        practice.log_in(host, servers, *inspector.arguments())
+        wait_until(lambda: any(line.startswith("0x6600") for line in inspector.records()), "the snapshot in the view")
+        main = wait_until(lambda: windows("Quorvel .*"), "the main window")[0]
+
+        flood = threading.Thread(target=market.flood, args=(PATIENCE, limit))
+        flood.start()
+        self.addCleanup(flood.join)
+        # Quotes come into the view while the flood runs, and the host answers the inspection from its timer.
+        wait_until(lambda: market.flooded > 20_000 and any(line.startswith("0x6601") for line in inspector.records()),
+                   "quotes in the view during the flood")
+        if when == "during":
+            screenshot("flood.png")
+            self.assertTrue(flood.is_alive(), "the flood is still running")
+        else:
+            flood.join(PATIENCE)
+            self.assertFalse(flood.is_alive())
+            self.assertEqual(market.flooded, limit)
+            # The last quote reached the top of the view: every quote came through, and the view was filled after.
+            ware = market.wares[(market.flooded - 1) % len(market.wares)]
+            latest = "|".join(str(value) for value in market.latest_quote(ware.ware_id)[1:6])
+            wait_until(lambda: (records := inspector.records()) and "||%s|" % ware.ware_id in records[0]
+                       and "|%s|" % latest in records[0], "the latest quote %s %s at the top" % (ware.ware_id, latest))
+
+        self.assertTrue(host.alt_f4_once(main), "the host is still running after Alt+F4 %s the flood" % when)
+        self.assertEqual(host.process.returncode, 0)
+        self.assertEqual(inspector.trace().count("code E002"), 1)
+
 
 if __name__ == "__main__":
     unittest.main()

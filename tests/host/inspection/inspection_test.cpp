@@ -56,6 +56,10 @@ TEST(Inspection, AnswersTheRequestFileWithTheWindowsTheirListsAndTheCounts) {
   list.AddColumn("", 100);
   list.AddItem({"交易商编号", {"8888"}, -1});
   list.AddItem({"资金安全率", {"50%"}, -1});
+  // A list box's lines hold bars of their own, which come through as they are.
+  const UniqueWindow box(CreateWindowExW(0, L"ListBox", L"", WS_CHILD | WS_VISIBLE, 0, 180, 280, 20, form.Handle(),
+                                         nullptr, nullptr, nullptr));
+  SendMessageW(box.Get(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"||JJ0001|5210|"));
   form.Show();
   Settle();
 
@@ -74,6 +78,7 @@ TEST(Inspection, AnswersTheRequestFileWithTheWindowsTheirListsAndTheCounts) {
       std::string::npos)
       << text;
   EXPECT_NE(text.find("|1|"), std::string::npos);
+  EXPECT_NE(text.find("list \xE5\x90\x8D\xE5\x8D\x95|0|||JJ0001|5210|\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nresources gdi="), std::string::npos);
 }
 

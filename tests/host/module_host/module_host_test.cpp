@@ -7,11 +7,32 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "core/host_records.h"
+#include "formats/packet_types.h"
+#include "support/desktop.h"
 #include "support/portable/temp_dir.h"
 #include "toolkit/form.h"
 
 namespace quorvel {
 namespace {
+
+std::wstring ListText(HWND list, int row) {
+  std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1, L'\0');
+  text.resize(static_cast<size_t>(SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+// The list of the main window whose first line is `heading`.
+HWND FindList(HWND window, const std::wstring& heading) {
+  for (HWND list = FindWindowExW(window, nullptr, L"ListBox", nullptr); list;
+       list = FindWindowExW(window, list, L"ListBox", nullptr)) {
+    if (ListText(list, 0) == heading) return list;
+  }
+  return nullptr;
+}
+
+int ListCount(HWND list) {
+  return static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+}
 
 class ModuleHostTest : public testing::Test {
  protected:
@@ -115,6 +136,25 @@ TEST_F(ModuleHostTest, AsksForTheAuctionDataOnceTheLoginIsAnnounced) {
   host_.SendLogOff();
   EXPECT_EQ(codes.size(), 4u);
   EXPECT_EQ(directory_.Read("trace.txt"), "code E002\ncode E001\ncode E518\ncode E002\n");
+}
+
+TEST_F(ModuleHostTest, AFloodOfRecordsAndValuesFillsTheMainViewAtItsNextRefreshOnly) {
+  const HWND records = FindList(host_.Window().Handle(), L"竞价数据 (最新的在前)");
+  const HWND values = FindList(host_.Window().Handle(), L"模块发布的值");
+  ASSERT_TRUE(records && values);
+  for (int i = 0; i < 1000; ++i) {
+    TSocketPacket packet(0, PT_JJ_QUOTE);
+    packet.SetBodyText("W" + std::to_string(i) + "|5210\x06");
+    host_.GetTCPService("Market")->DispatchPacket(packet);
+    host_.SetString("Market.Sta", "MID=01\x01STATE=" + std::to_string(i));
+  }
+  EXPECT_EQ(ListCount(records), 1) << "nothing is filled for each record";
+  EXPECT_EQ(ListCount(values), 1);
+
+  ASSERT_TRUE(WaitFor([&] { return ListCount(records) == 301 && ListCount(values) == 2; }));
+  EXPECT_EQ(ListText(records, 1), L"0x6601 10 字节  W999|5210.");
+  EXPECT_EQ(ListText(records, 300), L"0x6601 10 字节  W700|5210.") << "the newest few hundred";
+  EXPECT_EQ(ListText(values, 1), L"Market.Sta = MID=01 STATE=999");
 }
 
 }  // namespace
