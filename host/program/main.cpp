@@ -62,6 +62,8 @@ void ReportUnexpected(const std::exception& error) {
 // Runs from whatever message loop is turning, a modal window's included, and ends the process there.
 void CALLBACK ExitWhenDue(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
+  // As for a close: the log-off goes out, and nobody waits for its answer.
+  PostQuitMessage(0);
   try {
     if (closing_host) closing_host->SendLogOff();
   } catch (...) {
@@ -127,6 +129,8 @@ int Run() {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
+    // The loop took the quit request, which whatever the log-off waits for must see: it goes out unanswered.
+    PostQuitMessage(0);
     host.SendLogOff();
     host.ForgetRegisteredForms();
     // The module goes before the host, which so outlives every call the module makes, its clean-up included.

@@ -401,6 +401,34 @@ class Program(unittest.TestCase):
         self.assertEqual(host.finish()[0], 0)
         self.assertEqual(host.probe_lines(), ["modal", "code E002"])
 
+    def test_a_log_off_at_the_end_waits_for_no_answer_however_the_program_is_asked_to_end(self):
+        """The quit request comes from the module or from --exit-after, not from the main window: the log-off that
+        HM_LOGOFF sends goes out, and the host ends without waiting for a server that never answers it."""
+        for name, script, arguments in [("quit", ["connect", "quit"], []),
+                                        ("exit-after", ["connect"], ["--exit-after", "2000"])]:
+            with self.subTest(name):
+                log_off_sent = threading.Event()
+
+                def script_of_peer(peer):
+                    peer.read()
+                    peer.send(frame(0x1000, b"OK"))
+                    self.assertEqual(peer.read(), (0x2010, body(1)))
+                    log_off_sent.set()
+                    peer.drain()
+
+                peer = Peer(script_of_peer)
+                self.addCleanup(peer.close)
+                host = Host(self)
+                # Far longer than the patience of finish(): an answer waited for would fail the test.
+                host.write_settings({"Trade": {"Port": peer.port, "TimeOut": 600000}},
+                                    {"Channels": "Trade", "Subscribe": "4096", "LoginType": 4096,
+                                     "LogOffRequest": 0x2010}, script)
+                host.start("--unattended", *arguments)
+                self.assertEqual(host.finish()[0], 0)
+                self.assertTrue(log_off_sent.is_set())
+                self.assertIn("log-off answered 0 程序正在关闭, 不再等待服务器", host.probe_lines())
+                peer.check(self)
+
     def test_wrong_starts_say_why_and_fail(self):
         cases = [
             (["--bogus"], {}, "未知的选项: --bogus"),

@@ -4,7 +4,8 @@
 //   LoginType=type of the login packet and its reply (0: no login packet), FailType=a received packet of this type
 //   makes the incoming filter throw, or the receiver when FailIn=receiver, Republish=type that a publisher takes from
 //   the server and dispatches again with its body reversed, RequestOn=a received packet of this type makes the receiver
-//   send a request of the next type and wait for its answer; [Script] 1=step, 2=step, ...: use CHANNEL | connect |
+//   send a request of the next type and wait for its answer, LogOffRequest=type of a request that HM_LOGOFF makes
+//   the receiver send and wait for; [Script] 1=step, 2=step, ...: use CHANNEL | connect |
 //   start | disconnect | request TYPE SIZE | notify TYPE SIZE | send TYPE SIZE | await N (until the channel in use has
 //   had N packets) | await-state KIND (since the last connect or start) | post (a message to the probe's window, which
 //   says when it is handled) | modal | done | quit.
@@ -63,12 +64,14 @@ class ChannelProbe final
  public:
   static constexpr UINT kPosted = WM_USER + 5;
 
-  ChannelProbe(ITCPService& channel, uint16_t login_type, uint16_t fail_type, bool receiver_fails, uint16_t request_on)
+  ChannelProbe(ITCPService& channel, uint16_t login_type, uint16_t fail_type, bool receiver_fails, uint16_t request_on,
+               uint16_t log_off_request)
       : channel_(channel),
         login_type_(login_type),
         fail_type_(fail_type),
         receiver_fails_(receiver_fails),
-        request_on_(request_on) {}
+        request_on_(request_on),
+        log_off_request_(log_off_request) {}
 
   int Received() const { return received_; }
   bool HasSeen(int kind) const { return std::ranges::find(states_, kind) != states_.end(); }
@@ -118,7 +121,13 @@ class ChannelProbe final
   void FillHeartbeat(TSocketPacket& packet) override { packet.Init(0, 0); }
 
  protected:
-  void OnCommand(TMessage& message) override { Say("code " + Hex16(static_cast<uint16_t>(message.Msg))); }
+  void OnCommand(TMessage& message) override {
+    Say("code " + Hex16(static_cast<uint16_t>(message.Msg)));
+    if (message.Msg == HM_LOGOFF && log_off_request_ != 0) {
+      const bool ok = channel_.SendRequest(*MakePacket(log_off_request_, 1), nullptr);
+      Say(FormatText("log-off answered %s %s", {ok ? "1" : "0", ok ? std::string() : channel_.GetLastError()}));
+    }
+  }
   void Dispatch(TMessage& message) override {
     if (message.Msg == kPosted) Say("posted message handled");
   }
@@ -129,6 +138,7 @@ class ChannelProbe final
   uint16_t fail_type_;
   bool receiver_fails_;
   uint16_t request_on_;
+  uint16_t log_off_request_;
   int received_ = 0;
   std::vector<int> states_;
 };
@@ -261,12 +271,14 @@ __declspec(dllexport) void __stdcall InitQuorvel(quorvel::IModuleHost* module_ho
   const auto fail_type = static_cast<uint16_t>(ini.ReadInteger("Probe", "FailType", 0));
   const bool receiver_fails = ini.ReadString("Probe", "FailIn") == "receiver";
   const auto request_on = static_cast<uint16_t>(ini.ReadInteger("Probe", "RequestOn", 0));
+  const auto log_off_request = static_cast<uint16_t>(ini.ReadInteger("Probe", "LogOffRequest", 0));
   const std::string names = ini.ReadString("Probe", "Channels", "Trade");
   for (const auto name : Split(names, ',')) {
     ITCPService& channel = *host->GetTCPService(std::string(name));
-    channels.push_back({std::string(name), &channel,
-                        std::make_unique<ChannelProbe>(channel, login_type, fail_type, receiver_fails, request_on),
-                        std::make_unique<PublisherProbe>(channel)});
+    channels.push_back(
+        {std::string(name), &channel,
+         std::make_unique<ChannelProbe>(channel, login_type, fail_type, receiver_fails, request_on, log_off_request),
+         std::make_unique<PublisherProbe>(channel)});
     ChannelProbe& probe = *channels.back().Probe;
     host->GetMessageHub()->RegisterWindow(probe.GetHandle(), {HM_LOGIN_DONE, HM_LOGOFF, HM_JJ_REQUEST});
     channel.Subscribe(probe, ReadTypes(ini.ReadString("Probe", "Subscribe")));
