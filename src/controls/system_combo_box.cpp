@@ -60,6 +60,7 @@ void TSystemComboBox::CreateWnd() {
     edit_hook_.Attach(info.hwndItem, [this](HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
       return EditPartMessage(edit, message, wparam, lparam);
     });
+    byte_limit_.EndSet(info.hwndItem);
   }
 }
 
@@ -326,6 +327,13 @@ LRESULT TSystemComboBox::EditPartMessage(HWND window, UINT message, WPARAM wpara
       WndProc(key);
       return alive ? key.Result : 0;
     }
+    case WM_SETTEXT: {
+      // The combo box sets its edit's text by this message too, for an item chosen or a text set.
+      byte_limit_.BeginSet();
+      const LRESULT result = ChildWindowHook::CallOriginal(window, message, wparam, lparam);
+      byte_limit_.EndSet(window);
+      return result;
+    }
     case WM_GETDLGCODE:
       return ChildWindowHook::CallOriginal(window, message, wparam, lparam);
     case WM_SETFOCUS: {
@@ -404,7 +412,8 @@ void TSystemComboBox::WndProc(TMessage& message) {
           return;
         }
         case CBN_EDITCHANGE:
-          Change();
+          // A cut text changes once more, and that change is the one told.
+          if (!byte_limit_.Keep(EditWindow(), max_length_)) Change();
           return;
         case CBN_DROPDOWN:
           DropDown();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/reflected_messages.h"
+#include "controls/system_edit.h"
 #include "toolkit/win_control.h"
 
 namespace quorvel {
@@ -145,6 +146,7 @@ class TSystemComboBox : public TWinControl {
   std::string saved_text_;
   ColorMessageAnswer colors_;
   ChildWindowHook edit_hook_;
+  ByteLimit byte_limit_;
   TCanvas item_canvas_;
   UINT edit_key_message_ = 0;
   HWND edit_key_window_ = nullptr;

@@ -1,9 +1,51 @@
 #include "controls/system_edit.h"
 
+#include <algorithm>
+
 #include "base/encoding.h"
 #include "controls/reflected_messages.h"
 
 namespace quorvel {
+
+int CharactersOverByteLimit(const std::wstring& text, int caret, int max_bytes, int added) {
+  if (max_bytes <= 0) return 0;
+  const size_t end = std::min<size_t>(std::max(caret, 0), text.size());
+  const size_t first = end - std::min<size_t>(std::max(added, 0), end);
+  const size_t tail = FromWide(std::wstring_view(text).substr(end)).size();
+  size_t start = end;
+  while (start > first &&
+         FromWide(std::wstring_view(text).substr(0, start)).size() + tail > static_cast<size_t>(max_bytes)) {
+    --start;
+    // A pair of surrogates is one character.
+    if (start > first && IS_LOW_SURROGATE(text[start]) && IS_HIGH_SURROGATE(text[start - 1])) --start;
+  }
+  return static_cast<int>(end - start);
+}
+
+bool ByteLimit::Keep(HWND edit, int max_bytes) {
+  if (!edit) return false;
+  const int length = GetWindowTextLengthW(edit);
+  const int added = length - length_;
+  length_ = length;
+  if (setting_) return false;
+  // No text of fewer characters than half the limit has more bytes than it: a character has two at most.
+  if (max_bytes <= 0 || added <= 0 || length <= max_bytes / 2) return false;
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), length + 1)));
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const int over = CharactersOverByteLimit(text, static_cast<int>(end), max_bytes, added);
+  if (over == 0) return false;
+  MessageBeep(MB_OK);
+  SendMessageW(edit, EM_SETSEL, end - over, end);
+  SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+  return true;
+}
+
+void ByteLimit::EndSet(HWND edit) {
+  setting_ = false;
+  length_ = edit ? GetWindowTextLengthW(edit) : 0;
+}
 
 TSystemEdit::TSystemEdit(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 121, 21);
@@ -36,6 +78,7 @@ void TSystemEdit::CreateWnd() {
   if (password_char_) SendMessageW(window, EM_SETPASSWORDCHAR, password_char_, 0);
   SendMessageW(window, EM_SETSEL, sel_start_, sel_start_ + sel_length_);
   SendMessageW(window, EM_SETMODIFY, FALSE, 0);
+  byte_limit_.EndSet(window);
   AdjustHeight();
 }
 
@@ -146,7 +189,13 @@ void TSystemEdit::Change() {
 void TSystemEdit::WndProc(TMessage& message) {
   switch (message.Msg) {
     case CN_COMMAND:
-      if (HIWORD(message.WParam) == EN_CHANGE) Change();
+      // A cut text changes once more, and that change is the one told.
+      if (HIWORD(message.WParam) == EN_CHANGE && !byte_limit_.Keep(Handle(), max_length_)) Change();
+      return;
+    case WM_SETTEXT:
+      byte_limit_.BeginSet();
+      TWinControl::WndProc(message);
+      byte_limit_.EndSet(Handle());
       return;
     case CN_CTLCOLOREDIT:
     case CN_CTLCOLORSTATIC:

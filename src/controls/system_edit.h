@@ -10,6 +10,28 @@
 namespace quorvel {
 
 enum class TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
+
+// How many characters (UTF-16 units) before the caret must go so that the text has at most the limit's bytes in
+// the system's code page: what was just typed or pasted ends at the caret, and its tail goes first, whole
+// characters only, at most the characters it added. The system's own limit counts characters, which a Chinese
+// text passes by twice.
+int CharactersOverByteLimit(const std::wstring& text, int caret, int max_bytes, int added);
+
+// Holds a limit in bytes on an edit window (the system's edit, or the one in a combo box), as its text changes.
+// A text set by the program stays whole, as the system's limit leaves it.
+class ByteLimit {
+ public:
+  // After a change of the text: takes out what goes over and beeps; true when it did, and the text then changes
+  // once more.
+  bool Keep(HWND edit, int max_bytes);
+  // Around the edit's own handling of WM_SETTEXT: the program sets the text, and that change is not the user's.
+  void BeginSet() { setting_ = true; }
+  void EndSet(HWND edit);
+
+ private:
+  int length_ = 0;
+  bool setting_ = false;
+};
 enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TSystemEdit : public TWinControl {
@@ -28,7 +50,8 @@ class TSystemEdit : public TWinControl {
   void SetAutoSize(bool auto_size);
   TEditCharCase CharCase() const { return char_case_; }
   void SetCharCase(TEditCharCase char_case);
-  // Characters; 0 for no limit but the system's.
+  // Bytes of the text in the system's code page, as the fields' packets and files hold it; 0 for no limit but the
+  // system's.
   int MaxLength() const { return max_length_; }
   void SetMaxLength(int max_length);
   wchar_t PasswordChar() const { return password_char_; }
@@ -61,6 +84,7 @@ class TSystemEdit : public TWinControl {
 
  private:
   ColorMessageAnswer colors_;
+  ByteLimit byte_limit_;
   bool auto_select_ = true;
   bool auto_size_ = true;
   TEditCharCase char_case_ = TEditCharCase::ecNormal;

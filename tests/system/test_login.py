@@ -181,6 +181,15 @@ class Login(unittest.TestCase):
         self.assertEqual([(login["trader"], login["accepted"]) for login in self.trade.logins], [(ACCOUNT, True)])
         self.assertTrue(session.has_line("value Trade.TraderID=" + ACCOUNT))
 
+    def test_a_chinese_password_typed_past_its_field_keeps_whole_characters(self):
+        # The field holds 15 bytes, as the packet does: seven characters of two bytes, and the eighth does not fit.
+        self.trade.account.password = "交易密码中文甲"
+        self.write_config(CheckCodeNumberFlag=1, DisyAgreementFlag=1)
+        session = self.start()
+        self.log_in_by_keys(session, "交易密码中文甲乙丙", "chinese-password")
+        session.wait_for_line(LOGIN_DONE)
+        self.assertEqual([login["accepted"] for login in self.trade.logins], [True])
+
     def test_a_wrong_password_its_reason_and_then_a_good_login(self):
         self.write_config(CheckCodeNumberFlag=1, DisyAgreementFlag=1)
         session = self.start()

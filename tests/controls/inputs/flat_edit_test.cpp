@@ -209,6 +209,54 @@ TEST(BoundLabel, TheCaptionsAcceleratorFocusesTheField) {
   EXPECT_EQ(edit.SelLength(), 10);
 }
 
+// The limit counts the bytes that the text has in the system's code page, as the fields' packets and files do,
+// however the text comes: typed, pasted in bulk or into the middle. A paste is cut at a whole character.
+TEST(FlatEdit, TheLimitCountsBytesHoweverTheTextComes) {
+  TInputWindow window;
+  auto& edit = window.Row<TW7Edit>(0);
+  auto& button_edit = window.Row<TW7ButtonEdit>(1);
+  auto& combo = window.Row<TW7ComboBox>(2);
+  auto& memo = window.Row<TW7CustomMemo>(3, 60);
+  edit.SetMaxLength(16);
+  button_edit.SetMaxLength(15);
+  combo.SetMaxLength(5);
+  combo.SetAutoComplete(false);
+  memo.SetMaxLength(9);
+  window.Show();
+  std::wstring bulk;
+  while (bulk.size() < 100 * 1024)
+    bulk +=
+        L"交易账号A\x1\x7f\xd800"
+        L"b";
+  struct Case {
+    TWinControl& field;
+    std::wstring before;
+    std::wstring pasted;
+    std::wstring expected;
+  };
+  for (const Case& c :
+       {Case{edit, L"", bulk, L"交易账号A\x1\x7f?b交"}, Case{edit, L"", L"中文中文中文中文中文", L"中文中文中文中文"},
+        Case{edit, L"123456789012345", L"中", L"123456789012345"},
+        Case{edit, L"1234567890123", L"中a", L"中a1234567890123"},
+        Case{button_edit, L"", L"中文中文中文中文", L"中文中文中文中"},
+        Case{button_edit, L"ab", L"中文中文中文中文", L"中文中文中文ab"}, Case{combo, L"", L"中文中文中", L"中文"},
+        Case{memo, L"", L"第一行\r\n第二行", L"第一行\r\n"}}) {
+    const std::string name = c.field.ClassInfo().Name;
+    c.field.SetText(FromWide(c.before));
+    ASSERT_TRUE(FocusByClick(c.field)) << name;
+    // Before the text: the paste goes in at the start of what stands there.
+    PressKey(VK_HOME, {VK_CONTROL});
+    PutOnClipboard(window.form.Handle(), c.pasted);
+    PressKey('V', {VK_CONTROL});
+    EXPECT_EQ(ToWide(c.field.Text()), c.expected) << name << " " << FromWide(c.pasted).size();
+  }
+  // Typed, one character after the other.
+  edit.SetText("");
+  ASSERT_TRUE(FocusByClick(edit));
+  TypeText(L"中文中文中文中文中文");
+  EXPECT_EQ(ToWide(edit.Text()), L"中文中文中文中文");
+}
+
 TEST(FlatMemo, ReportsTheCaretsLineAndColumnAndScrollsByLinesOnTheWheel) {
   TInputWindow window;
   auto& memo = window.Place<TW7CustomMemo>(100, 20, 200, 60);
