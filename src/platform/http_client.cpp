@@ -185,6 +185,9 @@ class TRequest {
       const DWORD read = Await(WINHTTP_CALLBACK_STATUS_READ_COMPLETE, "WinHttpReadData");
       reading_ = false;
       if (read == 0) return body;
+      if (read > kHttpMaxBodyBytes - body.size()) {
+        throw Error(FormatText("访问[%s]失败:回答超过%sMB", {url_, std::to_string(kHttpMaxBodyBytes >> 20)}));
+      }
       body.append(progress_->Buffer.data(), read);
     }
   }

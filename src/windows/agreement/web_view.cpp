@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 
 #include "base/encoding.h"
 #include "base/error.h"
@@ -199,6 +200,8 @@ void TWebView::Navigate(const std::string& address) {
     std::string reason;
     try {
       bytes = FetchPage(trimmed, load->Cancel);
+    } catch (const std::bad_alloc&) {
+      reason = "内存不足";
     } catch (const std::exception& error) {
       reason = error.what();
       if (reason.empty()) reason = "未知错误";
