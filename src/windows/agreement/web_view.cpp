@@ -271,6 +271,30 @@ void ShowRuns(HWND window, const std::wstring& text, const std::vector<TTextRun>
   RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
+// The control lays a paragraph out in a time that grows with the square of its length: one of 50,000 characters
+// held the window for half a minute. A line longer than this is broken after its last blank or ideographic stop
+// before it, or at it where there is none.
+constexpr size_t kLongestLine = 1'000;
+
+std::wstring BrokenLongLines(std::wstring_view text) {
+  std::wstring broken;
+  broken.reserve(text.size() + text.size() / kLongestLine);
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(L'\n', at), text.size());
+    if (end - at <= kLongestLine) {
+      broken.append(text.substr(at, end - at + (end < text.size() ? 1 : 0)));
+      at = end + 1;
+      continue;
+    }
+    size_t cut = text.find_last_of(L" \u3000\u3002\uFF0C\uFF1B", at + kLongestLine - 1);
+    cut = cut == std::wstring_view::npos || cut <= at ? at + kLongestLine : cut + 1;
+    broken.append(text.substr(at, cut - at));
+    broken += L'\n';
+    at = cut;
+  }
+  return broken;
+}
+
 // A run at the end of the text; the control counts a line break as one position.
 void AddRun(std::wstring& text, std::vector<TTextRun>& runs, LONG& position, std::wstring_view part, int points,
             bool bold) {
@@ -299,8 +323,8 @@ void TWebView::Show(const THtmlText& page) {
   LONG position = 0;
   for (const THtmlBlock& block : blocks) {
     if (!runs.empty()) AddRun(text, runs, position, L"\n\n", 11, false);
-    AddRun(text, runs, position, WideFromUtf8(block.Text), kHeadingPoints[std::clamp(block.HeadingLevel, 0, 6)],
-           block.HeadingLevel > 0);
+    AddRun(text, runs, position, BrokenLongLines(WideFromUtf8(block.Text)),
+           kHeadingPoints[std::clamp(block.HeadingLevel, 0, 6)], block.HeadingLevel > 0);
   }
   ShowRuns(text_->Handle(), text, runs);
   Finish(TLoadState::kShown);

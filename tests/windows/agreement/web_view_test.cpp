@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/encoding.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "support/desktop.h"
@@ -146,6 +147,31 @@ TEST(WebView, ShowsAPageOfManyBlocksWholeWithItsHeadings) {
   const CHARFORMAT2W last = FormatAt(window.view, position(L"Last") + 3);
   EXPECT_TRUE(last.dwEffects & CFE_BOLD);
   EXPECT_EQ(last.yHeight, 14 * 20);
+}
+
+// A paragraph far longer than a window's page is broken into lines at its blanks and stops, or where it has none,
+// so that laying it out takes no time worth the name; nothing of its text is lost.
+TEST(WebView, BreaksAVeryLongParagraphIntoLines) {
+  for (const std::string& word :
+       {std::string("abcd "), std::string("\xE9\x98\x85\xE8\xAF\xBB\xE3\x80\x82"), std::string("x")}) {
+    std::string paragraph;
+    for (int i = 0; i < 12'000; ++i) paragraph += word;
+    PageWindow window;
+    std::wstring text = window.Load(WritePage("agreement_long.html", "<p>" + paragraph + "</p>").string());
+    size_t longest = 0;
+    for (size_t at = 0, next; at <= text.size(); at = next + 2) {
+      next = std::min(text.find(L"\r\n", at), text.size());
+      longest = std::max(longest, next - at);
+    }
+    EXPECT_LE(longest, 1'000u) << word;
+    EXPECT_GT(longest, 900u) << word;
+    std::erase(text, L'\r');
+    std::erase(text, L'\n');
+    std::wstring expected = WideFromUtf8(paragraph);
+    // The page's text drops the blank that ends the paragraph.
+    while (expected.ends_with(L' ')) expected.pop_back();
+    EXPECT_EQ(text, expected) << word;
+  }
 }
 
 BOOL CALLBACK CountShown(HWND window, LPARAM count) {
