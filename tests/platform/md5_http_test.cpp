@@ -50,6 +50,12 @@ TEST(HttpGet, GivesTheBodyOfA2xxAnswerAndThrowsOtherwise) {
   const ScriptedPeer missing = Answering("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
   EXPECT_NE(ErrorOf([&] { HttpGet("http://127.0.0.1:" + std::to_string(missing.Port()) + "/x"); }).find("404"),
             std::string::npos);
+  // A server that closes before the length that it said.
+  const ScriptedPeer cut = Answering("HTTP/1.1 200 OK\r\nContent-Length: 21\r\n\r\n{\"a\":1}");
+  EXPECT_NE(ErrorOf([&] {
+              HttpGet("http://127.0.0.1:" + std::to_string(cut.Port()) + "/x");
+            }).find("回答不完整,只收到7字节,应有21字节"),
+            std::string::npos);
   const ScriptedPeer closing = Answering("");
   EXPECT_THROW(HttpGet("http://127.0.0.1:" + std::to_string(closing.Port()) + "/x"), Error);
   const ScriptedPeer silent([](uintptr_t connection) { ScriptedPeer::ReadToEnd(connection); });
