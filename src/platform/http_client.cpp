@@ -170,12 +170,26 @@ class TRequest {
       throw Error(FormatText("访问[%s]失败:服务器回答%s", {url_, std::to_string(status)}));
     }
 
+    // A server that closes before the length that it said has sent only a part: that is no page.
+    DWORD length = 0;
+    size = sizeof(length);
+    const bool length_said =
+        WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+                            WINHTTP_HEADER_NAME_BY_INDEX, &length, &size, WINHTTP_NO_HEADER_INDEX);
+    const auto whole = [&](std::string& body) {
+      if (length_said && body.size() != length) {
+        throw Error(FormatText("访问[%s]失败:回答不完整,只收到%s字节,应有%s字节",
+                               {url_, std::to_string(body.size()), std::to_string(length)}));
+      }
+      return std::move(body);
+    };
+
     // What is there already is read at once, so that a read never waits on the network.
     std::string body;
     for (;;) {
       if (!WinHttpQueryDataAvailable(request.Get(), nullptr)) Fail(url_, "WinHttpQueryDataAvailable");
       const DWORD available = Await(WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE, "WinHttpQueryDataAvailable");
-      if (available == 0) return body;
+      if (available == 0) return whole(body);
       const auto wanted = static_cast<DWORD>(std::min<size_t>(available, progress_->Buffer.size()));
       reading_ = true;
       if (!WinHttpReadData(request.Get(), progress_->Buffer.data(), wanted, nullptr)) {
@@ -184,7 +198,10 @@ class TRequest {
       }
       const DWORD read = Await(WINHTTP_CALLBACK_STATUS_READ_COMPLETE, "WinHttpReadData");
       reading_ = false;
-      if (read == 0) return body;
+      if (read == 0) return whole(body);
+      if (read > kHttpMaxBodyBytes - body.size()) {
+        throw Error(FormatText("访问[%s]失败:回答超过%sMB", {url_, std::to_string(kHttpMaxBodyBytes >> 20)}));
+      }
       body.append(progress_->Buffer.data(), read);
     }
   }

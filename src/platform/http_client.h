@@ -2,6 +2,7 @@
 // and cut short at once from another thread, so that nobody ever has to wait for a request that is no longer wanted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,8 +33,13 @@ class THttpCancel {
   UniqueKernelHandle event_;
 };
 
-// The body of a 2xx answer. Throws an Error for any other status, for a bad address, for network failures, when
-// the whole request takes longer than `TotalMs`, and as soon as `cancel` is cancelled.
+// The longest body taken: no page or list comes near it, and a server that sends without end within the whole
+// time would otherwise fill the memory of the process.
+constexpr size_t kHttpMaxBodyBytes = 4 * 1024 * 1024;
+
+// The body of a 2xx answer. Throws an Error for any other status, for a bad address, for network failures, for a
+// body longer than `kHttpMaxBodyBytes`, when the whole request takes longer than `TotalMs`, and as soon as `cancel`
+// is cancelled.
 std::string HttpGet(const std::string& url, const THttpTimeouts& timeouts = {}, const THttpCancel* cancel = nullptr);
 
 }  // namespace quorvel

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <winsock2.h>
 
+#include <algorithm>
+#include <sstream>
 #include <thread>
 
 #include "base/error.h"
@@ -47,6 +50,12 @@ TEST(HttpGet, GivesTheBodyOfA2xxAnswerAndThrowsOtherwise) {
   const ScriptedPeer missing = Answering("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
   EXPECT_NE(ErrorOf([&] { HttpGet("http://127.0.0.1:" + std::to_string(missing.Port()) + "/x"); }).find("404"),
             std::string::npos);
+  // A server that closes before the length that it said.
+  const ScriptedPeer cut = Answering("HTTP/1.1 200 OK\r\nContent-Length: 21\r\n\r\n{\"a\":1}");
+  EXPECT_NE(ErrorOf([&] {
+              HttpGet("http://127.0.0.1:" + std::to_string(cut.Port()) + "/x");
+            }).find("回答不完整,只收到7字节,应有21字节"),
+            std::string::npos);
   const ScriptedPeer closing = Answering("");
   EXPECT_THROW(HttpGet("http://127.0.0.1:" + std::to_string(closing.Port()) + "/x"), Error);
   const ScriptedPeer silent([](uintptr_t connection) { ScriptedPeer::ReadToEnd(connection); });
@@ -87,6 +96,49 @@ TEST(HttpGet, EndsAtItsWholeBoundOrWhenCancelledWhateverTheServerDoes) {
     // A cancelled one stays so: the next request ends before it begins.
     if (each.cancelled) {
       EXPECT_NE(ErrorOf([&] { HttpGet(server.Address(), {}, &cancel); }).find("已取消"), std::string::npos);
+    }
+  }
+}
+
+// A body that goes beyond the longest taken, with its length said or in chunks without end, ends the request and
+// says why; one of exactly that length still comes whole.
+TEST(HttpGet, TakesNoBodyBeyondItsLongest) {
+  const auto sending = [](size_t size, bool chunked) {
+    return ScriptedPeer([size, chunked](uintptr_t connection) {
+      for (std::string head; !head.ends_with("\r\n\r\n");) {
+        const std::string byte = ScriptedPeer::Read(connection, 1);
+        if (byte.empty()) return;
+        head += byte;
+      }
+      const std::string block(64 * 1024, 'a');
+      std::ostringstream chunk;
+      chunk << std::hex << block.size() << "\r\n" << block << "\r\n";
+      ScriptedPeer::Write(connection, chunked
+                                          ? "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                          : "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n");
+      // Until all is sent or the client goes.
+      for (size_t sent = 0; sent < size; sent += block.size()) {
+        const std::string part = chunked ? chunk.str() : block.substr(0, std::min(block.size(), size - sent));
+        if (send(connection, part.data(), static_cast<int>(part.size()), 0) <= 0) return;
+      }
+    });
+  };
+  const struct {
+    size_t size;
+    bool chunked;
+    bool taken;
+  } cases[] = {
+      {kHttpMaxBodyBytes, false, true},
+      {kHttpMaxBodyBytes + 1, false, false},
+      {kHttpMaxBodyBytes + 1, true, false},
+  };
+  for (const auto& each : cases) {
+    const ScriptedPeer server = sending(each.size, each.chunked);
+    const std::string address = "http://127.0.0.1:" + std::to_string(server.Port()) + "/page.html";
+    if (each.taken) {
+      EXPECT_EQ(HttpGet(address).size(), each.size);
+    } else {
+      EXPECT_NE(ErrorOf([&] { HttpGet(address); }).find("回答超过4MB"), std::string::npos) << each.size;
     }
   }
 }

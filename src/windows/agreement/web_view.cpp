@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 
 #include "base/encoding.h"
 #include "base/error.h"
@@ -199,6 +200,8 @@ void TWebView::Navigate(const std::string& address) {
     std::string reason;
     try {
       bytes = FetchPage(trimmed, load->Cancel);
+    } catch (const std::bad_alloc&) {
+      reason = "内存不足";
     } catch (const std::exception& error) {
       reason = error.what();
       if (reason.empty()) reason = "未知错误";
@@ -228,10 +231,17 @@ void TWebView::BrowserComplete(const std::wstring& address, bool loaded) {
   Finish(loaded ? TLoadState::kShown : TLoadState::kFailed);
 }
 
-void TWebView::Append(const std::wstring& text, int points, bool bold) {
-  const HWND window = text_->Handle();
-  const LRESULT end = GetWindowTextLengthW(window);
-  SendMessageW(window, EM_SETSEL, end, end);
+namespace {
+
+struct TTextRun {
+  LONG From = 0;
+  LONG To = 0;
+  int Points = 11;
+  bool Bold = false;
+};
+
+// The look of a run of the page's text.
+void SetRunFormat(HWND window, int points, bool bold, WPARAM scope) {
   CHARFORMAT2W format{};
   format.cbSize = sizeof(format);
   format.dwMask = CFM_BOLD | CFM_SIZE | CFM_FACE | CFM_COLOR | CFM_CHARSET;
@@ -240,38 +250,93 @@ void TWebView::Append(const std::wstring& text, int points, bool bold) {
   format.crTextColor = bold ? RGB(0x1F, 0x3A, 0x5F) : RGB(0x20, 0x20, 0x20);
   format.bCharSet = GB2312_CHARSET;
   wcscpy(format.szFaceName, L"宋体");
-  SendMessageW(window, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-  SendMessageW(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(window, EM_SETCHARFORMAT, scope, reinterpret_cast<LPARAM>(&format));
 }
 
-void TWebView::Show(const THtmlText& page) {
-  static constexpr int kHeadingPoints[] = {11, 16, 14, 12, 11, 11, 11};
-  const HWND window = text_->Handle();
+// The text goes in at once and only the runs that differ from a paragraph get a look of their own: the control
+// lays the text out again at every insertion, and a page of many blocks held the window for long.
+void ShowRuns(HWND window, const std::wstring& text, const std::vector<TTextRun>& runs) {
   SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-  SetWindowTextW(window, L"");
-  std::vector<THtmlBlock> blocks = page.Blocks;
-  // A page with no text of its own still shows its title.
-  if (blocks.empty() && !page.Title.empty()) blocks.push_back({1, page.Title});
-  bool first = true;
-  for (const THtmlBlock& block : blocks) {
-    std::wstring text = WideFromUtf8(block.Text);
-    for (size_t at = text.find(L'\n'); at != std::wstring::npos; at = text.find(L'\n', at + 2)) {
-      text.replace(at, 1, L"\r\n");
-    }
-    if (!first) Append(L"\r\n\r\n", 11, false);
-    first = false;
-    Append(text, kHeadingPoints[std::clamp(block.HeadingLevel, 0, 6)], block.HeadingLevel > 0);
+  SendMessageW(window, EM_SETUNDOLIMIT, 0, 0);
+  SetWindowTextW(window, text.c_str());
+  SetRunFormat(window, 11, false, SCF_ALL);
+  for (const TTextRun& run : runs) {
+    if (run.Points == 11 && !run.Bold) continue;
+    CHARRANGE range{run.From, run.To};
+    SendMessageW(window, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    SetRunFormat(window, run.Points, run.Bold, SCF_SELECTION);
   }
   SendMessageW(window, EM_SETSEL, 0, 0);
   SendMessageW(window, WM_SETREDRAW, TRUE, 0);
   RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+// The control lays a paragraph out in a time that grows with the square of its length: one of 50,000 characters
+// held the window for half a minute. A line longer than this is broken after its last blank or ideographic stop
+// before it, or at it where there is none.
+constexpr size_t kLongestLine = 1'000;
+
+std::wstring BrokenLongLines(std::wstring_view text) {
+  std::wstring broken;
+  broken.reserve(text.size() + text.size() / kLongestLine);
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(L'\n', at), text.size());
+    if (end - at <= kLongestLine) {
+      broken.append(text.substr(at, end - at + (end < text.size() ? 1 : 0)));
+      at = end + 1;
+      continue;
+    }
+    size_t cut = text.find_last_of(L" \u3000\u3002\uFF0C\uFF1B", at + kLongestLine - 1);
+    cut = cut == std::wstring_view::npos || cut <= at ? at + kLongestLine : cut + 1;
+    broken.append(text.substr(at, cut - at));
+    broken += L'\n';
+    at = cut;
+  }
+  return broken;
+}
+
+// A run at the end of the text; the control counts a line break as one position.
+void AddRun(std::wstring& text, std::vector<TTextRun>& runs, LONG& position, std::wstring_view part, int points,
+            bool bold) {
+  TTextRun run{position, position, points, bold};
+  for (const wchar_t c : part) {
+    if (c == L'\n') {
+      text += L"\r\n";
+    } else {
+      text += c;
+    }
+    ++run.To;
+  }
+  position = run.To;
+  runs.push_back(run);
+}
+
+}  // namespace
+
+void TWebView::Show(const THtmlText& page) {
+  static constexpr int kHeadingPoints[] = {11, 16, 14, 12, 11, 11, 11};
+  std::vector<THtmlBlock> blocks = page.Blocks;
+  // A page with no text of its own still shows its title.
+  if (blocks.empty() && !page.Title.empty()) blocks.push_back({1, page.Title});
+  std::wstring text;
+  std::vector<TTextRun> runs;
+  LONG position = 0;
+  for (const THtmlBlock& block : blocks) {
+    if (!runs.empty()) AddRun(text, runs, position, L"\n\n", 11, false);
+    AddRun(text, runs, position, BrokenLongLines(WideFromUtf8(block.Text)),
+           kHeadingPoints[std::clamp(block.HeadingLevel, 0, 6)], block.HeadingLevel > 0);
+  }
+  ShowRuns(text_->Handle(), text, runs);
   Finish(TLoadState::kShown);
 }
 
 void TWebView::ShowFailure(const std::string& reason) {
-  SetWindowTextW(text_->Handle(), L"");
-  Append(L"无法打开页面", 14, true);
-  Append(L"\r\n\r\n" + ToWide(address_) + L"\r\n\r\n" + ToWide(reason), 11, false);
+  std::wstring text;
+  std::vector<TTextRun> runs;
+  LONG position = 0;
+  AddRun(text, runs, position, L"无法打开页面", 14, true);
+  AddRun(text, runs, position, L"\n\n" + ToWide(address_) + L"\n\n" + ToWide(reason), 11, false);
+  ShowRuns(text_->Handle(), text, runs);
   Finish(TLoadState::kFailed);
 }
 

@@ -54,7 +54,6 @@ class TWebView : public TWinControl {
   void BrowserComplete(const std::wstring& address, bool loaded);
   void Show(const THtmlText& page);
   void ShowFailure(const std::string& reason);
-  void Append(const std::wstring& text, int points, bool bold);
   void Finish(TLoadState state);
   void StopLoading();
 

@@ -28,8 +28,12 @@ TEST(NewsList, TakesTheItemsOfASuccessfulAnswerUpToTheFirstItCannotRead) {
   EXPECT_EQ((*items)[2].OptDate, "20240202\xE6\x97\xA5");
 
   EXPECT_EQ(ParseNewsList(R"({"STATUS":"0"})")->size(), 0u);
-  for (const char* refused : {R"({"STATUS":"1","DATAS":[]})", R"({"STATUS":0,"DATAS":[]})", R"(["STATUS"])",
-                              R"({"STATUS":"0","DATAS":[)", "", "<html>"}) {
+  // A list nested beyond any stack's depth has no item, and nothing of it overflows the stack.
+  const std::string deep(200'000, '[');
+  EXPECT_EQ(ParseNewsList(R"({"STATUS":"0","DATAS":[)" + deep + std::string(200'000, ']') + "]}")->size(), 0u);
+  for (const char* refused :
+       {R"({"STATUS":"1","DATAS":[]})", R"({"STATUS":0,"DATAS":[]})", R"(["STATUS"])", R"({"STATUS":"0","DATAS":[)", "",
+        "<html>", "{\"STATUS\":\"0\",\"DATAS\":[{\"KEYID\":\"N1\",\"TITLE\":\"\xE5\x85\",\"OPTDATE\":\"1\"}]}"}) {
     EXPECT_FALSE(ParseNewsList(refused)) << refused;
   }
 }

@@ -1,7 +1,11 @@
 #include "windows/agreement/web_view.h"
 
 #include <gtest/gtest.h>
+#include <richedit.h>
 
+#include <algorithm>
+
+#include "base/encoding.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "support/desktop.h"
@@ -102,6 +106,71 @@ TEST(WebView, GoesAtOnceWhileItsPageIsSilentOrTrickles) {
     }
     server.Release();
     EXPECT_TRUE(server.NoneWaitedOut());
+  }
+}
+
+// The look of the shown text at a position.
+CHARFORMAT2W FormatAt(TWebView& view, LONG position) {
+  const HWND text = FindWindowExW(view.Handle(), nullptr, nullptr, nullptr);
+  CHARRANGE range{position, position + 1};
+  SendMessageW(text, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof(format);
+  SendMessageW(text, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  return format;
+}
+
+// A page of many blocks goes in whole, in one piece, each heading with its look where the page has it, also after
+// lines broken within a block.
+TEST(WebView, ShowsAPageOfManyBlocksWholeWithItsHeadings) {
+  std::string page = "<h1>Title</h1><p>one<br>two</p>";
+  std::wstring expected = L"Title\r\n\r\none\r\ntwo";
+  for (int i = 0; i < 5000; ++i) {
+    page += "<p>p" + std::to_string(i) + "</p>";
+    expected += L"\r\n\r\np" + std::to_wstring(i);
+  }
+  page += "<h2>Last</h2>";
+  expected += L"\r\n\r\nLast";
+  PageWindow window;
+  EXPECT_EQ(window.Load(WritePage("agreement_many.html", page).string()), expected);
+  // The control counts a line break as one position.
+  const auto position = [&](std::wstring_view text) {
+    const std::wstring before = expected.substr(0, expected.find(text));
+    return static_cast<LONG>(before.size() - std::ranges::count(before, L'\n'));
+  };
+  const CHARFORMAT2W title = FormatAt(window.view, position(L"Title"));
+  EXPECT_TRUE(title.dwEffects & CFE_BOLD);
+  EXPECT_EQ(title.yHeight, 16 * 20);
+  const CHARFORMAT2W paragraph = FormatAt(window.view, position(L"two"));
+  EXPECT_FALSE(paragraph.dwEffects & CFE_BOLD);
+  EXPECT_EQ(paragraph.yHeight, 11 * 20);
+  const CHARFORMAT2W last = FormatAt(window.view, position(L"Last") + 3);
+  EXPECT_TRUE(last.dwEffects & CFE_BOLD);
+  EXPECT_EQ(last.yHeight, 14 * 20);
+}
+
+// A paragraph far longer than a window's page is broken into lines at its blanks and stops, or where it has none,
+// so that laying it out takes no time worth the name; nothing of its text is lost.
+TEST(WebView, BreaksAVeryLongParagraphIntoLines) {
+  for (const std::string& word :
+       {std::string("abcd "), std::string("\xE9\x98\x85\xE8\xAF\xBB\xE3\x80\x82"), std::string("x")}) {
+    std::string paragraph;
+    for (int i = 0; i < 12'000; ++i) paragraph += word;
+    PageWindow window;
+    std::wstring text = window.Load(WritePage("agreement_long.html", "<p>" + paragraph + "</p>").string());
+    size_t longest = 0;
+    for (size_t at = 0, next; at <= text.size(); at = next + 2) {
+      next = std::min(text.find(L"\r\n", at), text.size());
+      longest = std::max(longest, next - at);
+    }
+    EXPECT_LE(longest, 1'000u) << word;
+    EXPECT_GT(longest, 900u) << word;
+    std::erase(text, L'\r');
+    std::erase(text, L'\n');
+    std::wstring expected = WideFromUtf8(paragraph);
+    // The page's text drops the blank that ends the paragraph.
+    while (expected.ends_with(L' ')) expected.pop_back();
+    EXPECT_EQ(text, expected) << word;
   }
 }
 
