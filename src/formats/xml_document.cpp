@@ -349,6 +349,14 @@ TXmlNode TXmlNode::Nodes(int index) const {
   return {child, document_};
 }
 
+TXmlNode TXmlNode::FirstNode() const {
+  return {node_ ? node_->first_node() : nullptr, document_};
+}
+
+TXmlNode TXmlNode::NextSibling() const {
+  return {node_ ? node_->next_sibling() : nullptr, document_};
+}
+
 TXmlNode TXmlNode::FindNode(std::string_view name) const {
   return {node_ ? FindBelow(node_, ToUtf8(name)) : nullptr, document_};
 }

@@ -44,6 +44,10 @@ class TXmlNode {
   // Every kind of child counts, not only elements.
   int NodeCount() const;
   TXmlNode Nodes(int index) const;
+  // The walk through the children in document order, every kind of child among them: a loop over Nodes(i) counts
+  // from the first child each time, which a file with many children turns into a wait without end.
+  TXmlNode FirstNode() const;
+  TXmlNode NextSibling() const;
   // The first element below this one with the name in any letter case, depth-first in document order.
   TXmlNode FindNode(std::string_view name) const;
 

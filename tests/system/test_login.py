@@ -428,6 +428,8 @@ class Login(unittest.TestCase):
             ("scrambled", scramble(plain), None),
             ("damaged", scramble(plain)[:7] + b"\x01" + scramble(plain)[8:], "error Bad Data File!"),
             ("missing", None, None),
+            # A million children that no row takes, behind the sample's own: read in one walk, not once each.
+            ("huge", plain[:plain.rindex(b"</")] + b"<x/>" * 1_000_000 + plain[plain.rindex(b"</"):], None),
         ]
         for name, content, error in cases:
             with self.subTest(name):

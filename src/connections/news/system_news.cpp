@@ -83,7 +83,13 @@ TSystem_News::TSystem_News(TModuleContext& context, TNewsViewFactory view_factor
         first_popup_ = false;
         if (!pending_key_.empty()) ShowNews(pending_key_);
       }) {
-  read_keys_.Load(ReadKeysFile());
+  try {
+    read_keys_.Load(ReadKeysFile());
+  } catch (const std::exception& error) {
+    // A file that cannot be read is never written over: what the trader reads now is remembered for this session.
+    keys_file_readable_ = false;
+    ReportKeysFileFailure(error.what());
+  }
   news_action_.SetName("SysMenu_News");
   news_action_.SetCategory(context_.Texts.Text(S_Word_System));
   news_action_.SetCaption(context_.Texts.Text(S_Word_Notice));
@@ -287,7 +293,22 @@ void TSystem_News::OpenNewsItem(const std::string& key) {
 void TSystem_News::MarkRead(const std::string& key) {
   if (key.empty()) return;
   const std::scoped_lock lock(news_lock_);
-  if (read_keys_.Add(key)) read_keys_.Save(ReadKeysFile());
+  if (!read_keys_.Add(key) || !keys_file_readable_) return;
+  // The announcement shows all the same, and stays read for this session; the file that cannot take it costs only a
+  // pop-up after the next start.
+  try {
+    read_keys_.Save(ReadKeysFile());
+    keys_file_failure_.clear();
+  } catch (const std::exception& error) {
+    ReportKeysFileFailure(error.what());
+  }
+}
+
+void TSystem_News::ReportKeysFileFailure(const std::string& text) {
+  // Into the host's log, once for a run of like failures: a pop-up comes from a timer, where no box may come.
+  if (text == keys_file_failure_) return;
+  keys_file_failure_ = text;
+  context_.Host->WriteLog(text);
 }
 
 }  // namespace quorvel

@@ -65,6 +65,7 @@ class TSystem_News final : public TModuleObject<INewsService, IModuleName> {
   void CheckUnread();
   void Popup(const std::string& key);
   void MarkRead(const std::string& key);
+  void ReportKeysFileFailure(const std::string& text);
   std::filesystem::path ReadKeysFile() const;
 
   TModuleContext& context_;
@@ -72,6 +73,9 @@ class TSystem_News final : public TModuleObject<INewsService, IModuleName> {
   TAction news_action_{nullptr};
   std::vector<std::unique_ptr<TNewsItem>> news_items_;
   TReadKeys read_keys_;
+  bool keys_file_readable_ = true;
+  // The last failure of "News.dat" that was reported, so that each comes once until the file is written again.
+  std::string keys_file_failure_;
   mutable TLock news_lock_;
   INewsView* news_view_ = nullptr;
   // The settings; the polling thread reads them under the lock.

@@ -12,8 +12,7 @@ namespace {
 // The children of the node that are elements of this name, in any letter case, and whose Code is `code`.
 template <typename Visit>
 bool ForEachCoded(const TXmlNode& parent, std::string_view name, std::string_view code, Visit visit) {
-  for (int i = 0; i < parent.NodeCount(); ++i) {
-    const TXmlNode child = parent.Nodes(i);
+  for (TXmlNode child = parent.FirstNode(); child; child = child.NextSibling()) {
     if (child.IsElement() && SameText(child.Name(), name) && SameText(child.ReadAttributeString("Code"), code) &&
         visit(child)) {
       return true;

@@ -61,8 +61,7 @@ bool LoadLoginLayout(const std::filesystem::path& app_path, const std::filesyste
   const std::filesystem::path picture = ImageFile(image_path, settings.Text("BKPicture", kDefaultBackground));
   if (std::filesystem::is_regular_file(picture, error)) target.LoadBackground(picture);
 
-  for (int i = 0; i < root.NodeCount(); ++i) {
-    const TXmlNode child = root.Nodes(i);
+  for (TXmlNode child = root.FirstNode(); child; child = child.NextSibling()) {
     if (!child.IsElement()) continue;
     if (const TLayoutRow* row = FindLayoutRow(child.Name(), child.ReadAttributeString("ID"))) {
       target.ApplyControl(*row, TLayoutElement(child));

@@ -211,6 +211,32 @@ TEST_F(NewsTest, WithoutPollingTheWindowStillOpensAndAPageIsOpenedByItsKey) {
   EXPECT_EQ(ReadKeys(), "a b\r\n");
 }
 
+// The file of read keys is a convenience: what is in its way neither hides an announcement nor brings a box, and
+// what stands there stays as it was.
+TEST_F(NewsTest, AReadKeysFileThatCannotBeWrittenHidesNoAnnouncement) {
+  const std::filesystem::path keys = host_.DataPath / "News.dat";
+  std::filesystem::create_directory(keys);
+  WriteFileAtomically(keys / "kept", "kept");
+  Configure("[NEWS]\r\nRootNode=http://127.0.0.1:1/\r\nTimeFlag=0\r\n");
+  int shown = 0;
+  Start([&](ViewRecord&) {
+    news_->OpenNewsItem("a");
+    news_->OpenNewsItem("b");
+    ++shown;
+  });
+  LoginDone();
+  EXPECT_NO_THROW(news_->ShowNews({}));
+  EXPECT_NO_THROW(news_->ShowNews({}));
+  EXPECT_EQ(shown, 2);
+  ASSERT_EQ(views_.size(), 2u);
+  EXPECT_EQ(views_[1]->Navigated.size(), 2u);
+  // Once in the host's log, in words.
+  EXPECT_EQ(host_.Log, TStringList{"无法写入文件[" + PathToText(keys) + "]:此处已有同名的文件夹"});
+  EXPECT_TRUE(host_.Messages.empty());
+  EXPECT_EQ(ReadWholeFile(keys / "kept"), "kept");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(keys), {}), 1);
+}
+
 // Below a second the server would be flooded, and beyond the longest wait that fits the product would overflow.
 TEST_F(NewsTest, AnIntervalBelowASecondOrBeyondTheLongestWaitTakesTheDefault) {
   const std::string unreachable = "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/";

@@ -52,6 +52,14 @@ TEST(XmlDocument, AScrambledFileLoadsAndSavesBackTheSameBytes) {
   EXPECT_EQ(root.Nodes(1).ReadAttributeString("Caption"), "账号 & \"号\"");
   EXPECT_EQ(root.Nodes(3).Value(), "文本");
   EXPECT_FALSE(root.Nodes(4));
+  // The walk meets the same children in the same order, and ends after the last.
+  int walked = 0;
+  for (TXmlNode child = root.FirstNode(); child; child = child.NextSibling(), ++walked) {
+    EXPECT_EQ(child.Name(), root.Nodes(walked).Name());
+    EXPECT_EQ(child.IsElement(), root.Nodes(walked).IsElement());
+  }
+  EXPECT_EQ(walked, 4);
+  EXPECT_FALSE(TXmlNode().FirstNode());
 
   document.SaveToFile(folder / "copy.xml");
   EXPECT_EQ(folder.Read("copy.xml"), folder.Read("登录 界面.xml"));
