@@ -243,11 +243,13 @@ class MarketServer(wire.Running):
             self._send(session.connection, wire.Packet(SUBSCRIBE, gbk("订阅无效"), result="10005"))
             return
         with session.lock:
+            # Subscribed before the first part goes: a client that has the snapshot must find itself among the
+            # subscribers, and what others send waits for the lock, so it comes after the snapshot all the same.
+            session.subscribed = True
             for part in self.snapshot():
                 self._send(session.connection, part, compress=self.compress_snapshot)
             self._send(session.connection, wire.Packet(EXTRA, self._extras(self.wares)))
             self._send(session.connection, wire.Packet(FLAG, self._flags(self.wares)))
-            session.subscribed = True
         if self.flood_on_subscribe:
             threading.Thread(target=self.flood, args=(self.flood_on_subscribe,), daemon=True).start()
 
