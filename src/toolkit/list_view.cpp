@@ -346,6 +346,9 @@ void TListView::WndProc(TMessage& message) {
   }
   if (message.Msg == CM_FONTCHANGED) bold_font_.Reset();
   TWinControl::WndProc(message);
+  // The client area also changes when a scroll bar comes or goes: the last column follows, or a vertical bar would
+  // bring a horizontal one with it.
+  if (message.Msg == WM_SIZE) FitAutoSizeColumn();
 }
 
 }  // namespace quorvel

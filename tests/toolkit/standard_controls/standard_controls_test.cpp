@@ -216,6 +216,14 @@ TEST(ListView, RowsCarryTheirDataAndEverySelectionChangeIsReported) {
   list.SetWidth(300);
   GetClientRect(list.Handle(), &client);
   EXPECT_EQ(ListView_GetColumnWidth(list.Handle(), 1), client.right - 90);
+  // Rows enough for a vertical scroll bar: the column makes room for it, and no horizontal one comes.
+  const int more = 0;
+  for (int i = 0; i < 40; ++i) list.AddItem({"2026-02-01", {"公告"}, -1, &more});
+  EXPECT_NE(GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VSCROLL, 0);
+  EXPECT_EQ(GetWindowLongW(list.Handle(), GWL_STYLE) & WS_HSCROLL, 0);
+  GetClientRect(list.Handle(), &client);
+  EXPECT_EQ(ListView_GetColumnWidth(list.Handle(), 1), client.right - 90);
+  for (int i = 0; i < 40; ++i) list.DeleteItem(list.IndexOfData(&more));
 
   // A click on another row: the old one is deselected, then the new one selected.
   changes.clear();
