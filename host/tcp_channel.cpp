@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "host/message_pump.h"
 #include "platform/message_pump.h"
+#include "platform/message_window.h"
 
 namespace quorvel {
 namespace {
@@ -14,16 +15,6 @@ namespace {
 constexpr UINT kEventMessage = WM_USER + 1;
 constexpr uint32_t kDefaultTimeOutMs = 10000;
 constexpr std::string_view kEndingText = "程序正在关闭, 不再等待服务器";
-
-std::string CurrentErrorText() {
-  try {
-    throw;
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "未知错误";
-  }
-}
 
 }  // namespace
 
@@ -82,7 +73,7 @@ bool TcpChannel::Guarded(const char* what, const std::function<void()>& call) {
     call();
     return true;
   } catch (...) {
-    last_error_ = FormatText("%s出错: %s", {what, CurrentErrorText()});
+    last_error_ = FormatText("%s出错: %s", {what, CurrentExceptionText()});
     Log(last_error_);
     Drop(CS_DISCONNECTED, last_error_);
     return false;
@@ -95,7 +86,7 @@ void TcpChannel::Report(TChannelStatus status, const std::string& text) {
     try {
       module.Sink->OnStatus(status, text);
     } catch (...) {
-      Log(FormatText("状态处理出错: %s", {CurrentErrorText()}));
+      Log(FormatText("状态处理出错: %s", {CurrentExceptionText()}));
     }
   }
 }
@@ -115,7 +106,7 @@ bool TcpChannel::Connect(bool wait) {
     connection_ = std::make_unique<TcpConnection>(++next_connection_, config_.Host, static_cast<uint16_t>(config_.Port),
                                                   TimeOutMs(), header_size_, inbox_);
   } catch (...) {
-    last_error_ = CurrentErrorText();
+    last_error_ = CurrentExceptionText();
     Log(last_error_);
     Report(CS_CONNECT_FAILED, last_error_);
     return false;
@@ -343,7 +334,7 @@ bool TcpChannel::Transmit(TSocketPacket& packet) {
     connection_->Send(packet.Bytes());
     return true;
   } catch (...) {
-    last_error_ = CurrentErrorText();
+    last_error_ = CurrentExceptionText();
     Log(last_error_);
     Drop(CS_DISCONNECTED, last_error_);
     return false;
