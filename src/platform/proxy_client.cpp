@@ -56,6 +56,10 @@ TProxyTCPClient::TProxyTCPClient() {
   ApplyProxySettings(&ProxySettings);
 }
 
+TProxyTCPClient::TProxyTCPClient(const TProxySettings& settings) {
+  ApplyProxySettings(&settings);
+}
+
 void TProxyTCPClient::ApplyProxySettings(const TProxySettings* settings) {
   if (!settings || Connected()) return;
   SetHandler(nullptr);

@@ -22,6 +22,8 @@ class TProxyTCPClient : public TcpClient {
  public:
   // Reads "Proxy.ini" afresh into ProxySettings, and takes that.
   TProxyTCPClient();
+  // Takes settings that were read already, and leaves ProxySettings alone: for a client made on another thread.
+  explicit TProxyTCPClient(const TProxySettings& settings);
 
   // Does nothing while connected or without settings.
   void ApplyProxySettings(const TProxySettings* settings);

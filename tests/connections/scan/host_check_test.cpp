@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
+#include "base/error.h"
 #include "base/files.h"
 #include "base/ini_file.h"
 #include "platform/proxy_settings.h"
@@ -142,6 +144,137 @@ TEST_F(ScanTest, AStopCutsTheChecksShortAndTheirResultsNeverReachTheNextScan) {
   EXPECT_TRUE(all_checking());
   checker_.ClearHosts();
   EXPECT_EQ(checker_.HostCount(), 0);
+}
+
+// A listener that accepts nobody: the system completes connections into its queue, which is longer than any scan
+// here, and then they wait. As a proxy it is one that never answers.
+class QuietListener {
+ public:
+  QuietListener() : socket_(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    listen(socket_, SOMAXCONN);
+    int size = sizeof(address);
+    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+  }
+  QuietListener(const QuietListener&) = delete;
+  QuietListener& operator=(const QuietListener&) = delete;
+  ~QuietListener() { closesocket(socket_); }
+  uint16_t Port() const { return port_; }
+
+ private:
+  SOCKET socket_;
+  uint16_t port_ = 0;
+};
+
+// A checker whose threads can be refused after so many, as a system out of threads or memory refuses them.
+class TLimitedChecker : public THostRespondCheckBase {
+ public:
+  explicit TLimitedChecker(int allowed = 1'000'000) : allowed_(allowed) {}
+  int Started() const { return started_; }
+
+ protected:
+  UniqueKernelHandle StartThread(std::function<void()> job) override {
+    if (started_ == allowed_) throw Error("CreateThread: 存储空间不足，无法处理此命令。");
+    ++started_;
+    return THostRespondCheckBase::StartThread(std::move(job));
+  }
+
+ private:
+  const int allowed_;
+  int started_ = 0;
+};
+
+class BoundedScanTest : public ScanTest {
+ protected:
+  static int Count(const THostRespondCheckBase& checker, uint16_t state) {
+    int count = 0;
+    for (int key = 0; key < checker.HostCount(); ++key) count += checker.FindHost(key)->State == state;
+    return count;
+  }
+};
+
+TEST_F(BoundedScanTest, AListLongerThanTheBoundIsCheckedWholeByThatManyThreads) {
+  std::filesystem::remove(path_);
+  // Every other server takes the connection (into a queue that nobody accepts from), the others refuse it.
+  QuietListener taking;
+  constexpr int kServers = 2'000;
+  TLimitedChecker checker;
+  for (int key = 0; key < kServers; ++key) checker.AddHost(key, "127.0.0.1", key % 2 ? refusing_ : taking.Port());
+  checker.StartScan();
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !checker.IsScanning(); }, 120'000));
+  EXPECT_EQ(checker.Started(), kScanThreads);
+  for (int key = 0; key < kServers; ++key) {
+    const THostEntry& entry = *checker.FindHost(key);
+    ASSERT_EQ(entry.State, key % 2 ? kHostTimedOut : kHostConnected) << "server " << key;
+    // A time of its own check, not of its wait for a thread.
+    EXPECT_LT(entry.Time, 60'000u) << "server " << key;
+  }
+}
+
+TEST_F(BoundedScanTest, NoMoreChecksRunAtOnceThanTheBoundAndAStopCutsThemAll) {
+  // A proxy that takes the connection and never says a word: each check waits for its whole time.
+  QuietListener silent;
+  UseProxy(kProxySocks5, silent.Port());
+  constexpr int kServers = 3 * kScanThreads;
+  for (int key = 0; key < kServers; ++key) checker_.AddHost(key, "127.0.0.1", server_.Port());
+  checker_.StartScan();
+  int most = 0;
+  ASSERT_TRUE(PumpMessagesUntil([&] {
+    most = std::max(most, Count(checker_, kHostChecking));
+    return most == kScanThreads;
+  }));
+  // The rest wait their turn, unchecked, for as long as the first checks wait.
+  PumpMessagesUntil(
+      [&] {
+        most = std::max(most, Count(checker_, kHostChecking));
+        return false;
+      },
+      300);
+  EXPECT_EQ(most, kScanThreads);
+  EXPECT_EQ(Count(checker_, kHostUnchecked), kServers - kScanThreads);
+
+  const uint64_t start = GetTickCount64();
+  checker_.StopScan();
+  EXPECT_LT(GetTickCount64() - start, 2'000u);
+  EXPECT_FALSE(checker_.IsScanning());
+  PumpMessagesUntil([] { return false; }, 100);
+  EXPECT_EQ(Count(checker_, kHostChecking), kScanThreads);
+}
+
+TEST_F(BoundedScanTest, AThreadThatCannotStartIsToldAndTheOthersCheckEveryServer) {
+  std::filesystem::remove(path_);
+  std::string told;
+  MessageWindow owner([&](TMessage& message) {
+    if (message.Msg == WM_HOSTCHECK) told = *reinterpret_cast<const std::string*>(message.WParam);
+  });
+  constexpr int kServers = 300;
+  {
+    TLimitedChecker checker(3);
+    checker.SetOwnerWindow(owner.Handle());
+    for (int key = 0; key < kServers; ++key) checker.AddHost(key, "127.0.0.1", refusing_);
+    checker.StartScan();
+    EXPECT_EQ(checker.StartFailure(),
+              "只启动了3个检测线程,其余服务器依次等候检测: CreateThread: 存储空间不足，无法处理此命令。");
+    EXPECT_EQ(told, checker.StartFailure());
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !checker.IsScanning(); }, 120'000));
+    EXPECT_EQ(Count(checker, kHostTimedOut), kServers);
+  }
+  // None at all: the servers stay unchecked, and the scan is over at once.
+  TLimitedChecker checker(0);
+  checker.SetOwnerWindow(owner.Handle());
+  for (int key = 0; key < kServers; ++key) checker.AddHost(key, "127.0.0.1", refusing_);
+  checker.StartScan();
+  EXPECT_EQ(told, "无法启动检测线程,服务器未检测: CreateThread: 存储空间不足，无法处理此命令。");
+  EXPECT_FALSE(checker.IsScanning());
+  EXPECT_EQ(Count(checker, kHostUnchecked), kServers);
+  // The next scan that starts its threads has no failure to tell.
+  checker_.AddHost(0, "127.0.0.1", refusing_);
+  EXPECT_EQ(Scan(), std::vector<uint16_t>{kHostTimedOut});
+  EXPECT_EQ(checker_.StartFailure(), "");
 }
 
 }  // namespace
