@@ -17,8 +17,9 @@ void TStringGrid::SetCell(int col, int row, const std::string& text) {
   if (col >= static_cast<int>(line.size())) line.resize(col + 1);
   if (line[col] == text) return;
   line[col] = text;
+  // Only a cell on view is painted again: filling a long list asks the system for nothing about the rest.
   const TRect cell = CellRect(col, row);
-  InvalidateRect(&cell, false);
+  if (cell.Width() > 0 && cell.Top < ClientHeight()) InvalidateRect(&cell, false);
 }
 
 void TStringGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {

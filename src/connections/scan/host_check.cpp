@@ -29,6 +29,8 @@ struct THostRespondCheckBase::TScan {
   std::vector<std::optional<TTarget>> Targets;
   // The position that the next thread to be free takes.
   std::atomic<size_t> Next = 0;
+  // By position: the tick count when its check began, which the thread sets before it tells that it has.
+  std::unique_ptr<std::atomic<uint32_t>[]> Began;
 
   std::mutex Lock;
   bool Terminated = false;
@@ -42,6 +44,7 @@ struct THostRespondCheckBase::TScan {
       const size_t position = Next.fetch_add(1);
       if (position >= Targets.size()) return;
       if (!Targets[position]) continue;
+      Began[position] = GetTickCount();
       if (!Check(thread, position, *Targets[position])) return;
     }
   }
@@ -163,6 +166,7 @@ void THostRespondCheckBase::StartScan() {
     scan->Proxy = ProxySettings;
   }
   scan->Targets.resize(entries_.size());
+  scan->Began = std::make_unique<std::atomic<uint32_t>[]>(entries_.size());
   std::vector<bool> owed(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) {
     THostEntry* entry = FindHost(static_cast<int32_t>(i));
@@ -237,7 +241,7 @@ void THostRespondCheckBase::WndProc(TMessage& message) {
   entry.Tries = 1;
   // A check that waited its turn takes its time from when it began, not from the start of the scan.
   if (message.LParam == kHostChecking) {
-    entry.Time = GetTickCount();
+    if (scan_) entry.Time = scan_->Began[position];
   } else {
     entry.Time = GetTickCount() - entry.Time;
   }

@@ -103,6 +103,11 @@ void FillServerGrid(TStringGrid& grid, const TServerList* list) {
 }
 
 void ShowScanResults(TStringGrid& grid, const THostRespondCheckBase& checker, const TWordDictionary& dictionary) {
+  // Each state's text is translated once for all the rows that show it.
+  std::array<std::string, kHostInterrupted + 2> states;
+  for (size_t state = 0; state < states.size(); ++state) {
+    states[state] = TranslateWord(dictionary, THostRespondCheckBase::StateText(static_cast<uint16_t>(state)));
+  }
   for (int position = 0; position < checker.HostCount(); ++position) {
     const THostEntry* entry = checker.FindHost(position);
     if (!entry) continue;
@@ -110,7 +115,7 @@ void ShowScanResults(TStringGrid& grid, const THostRespondCheckBase& checker, co
     if (row < 1 || row >= grid.RowCount()) continue;
     grid.SetCell(kTriesColumn, row, std::to_string(entry->Tries));
     grid.SetCell(kTimeColumn, row, ResponseTimeText(*entry));
-    grid.SetCell(kStateColumn, row, TranslateWord(dictionary, THostRespondCheckBase::StateText(entry->State)));
+    grid.SetCell(kStateColumn, row, states[std::min<size_t>(entry->State, states.size() - 1)]);
   }
 }
 

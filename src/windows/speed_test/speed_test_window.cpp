@@ -215,6 +215,11 @@ void TfrmTestSpeed::WindowShowing() {
   checker_->SetOwnerWindow(Handle());
 }
 
+void TfrmTestSpeed::SetChecker(std::unique_ptr<THostRespondCheck> checker) {
+  checker_ = std::move(checker);
+  checker_->SetOwnerWindow(Handle());
+}
+
 void TfrmTestSpeed::WindowClosing() {
   Tfrm_ModuleFormBase::WindowClosing();
   StoreProxySettings();
@@ -334,9 +339,17 @@ void TfrmTestSpeed::bt_OKClick() {
   } catch (...) {
     // The servers added so far are still tested.
   }
-  checker_->StartScan();
+  // Whatever fails, the timer's first tick shows each row's state and gives the button back once nothing runs.
+  std::string failure;
+  try {
+    checker_->StartScan();
+    failure = checker_->StartFailure();
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
   bt_OK->SetEnabled(false);
   Timer->SetEnabled(true);
+  if (!failure.empty()) ShowHostError(host_, failure);
 }
 
 void TfrmTestSpeed::TimerTimer() {

@@ -47,6 +47,8 @@ class TfrmTestSpeed : public Tfrm_ModuleFormBase {
   TTimer* Timer = nullptr;
 
   THostRespondCheck* Checker() const { return checker_.get(); }
+  // The checker that the window tests with from now on, in place of the one it makes when it is shown.
+  void SetChecker(std::unique_ptr<THostRespondCheck> checker);
 
   void bt_OKClick();
   void TimerTimer();

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "base/error.h"
 #include "base/files.h"
 #include "base/ini_file.h"
 #include "platform/this_module.h"
@@ -236,6 +237,55 @@ TEST_F(SpeedTestFixture, AProxyFileThatCannotBeWrittenIsToldOnceAndTheWindowStil
     }
     c.free();
     std::filesystem::remove(path);
+  }
+}
+
+// A checker whose threads the system refuses after so many.
+class TRefusingChecker : public THostRespondCheck {
+ public:
+  explicit TRefusingChecker(int allowed) : allowed_(allowed) {}
+
+ protected:
+  UniqueKernelHandle StartThread(std::function<void()> job) override {
+    if (allowed_-- <= 0) throw Error("CreateThread: 存储空间不足，无法处理此命令。");
+    return THostRespondCheck::StartThread(std::move(job));
+  }
+
+ private:
+  int allowed_;
+};
+
+// Two thousand servers, and a scan whose threads run short or never start: every server has its row and its state,
+// the trader is told why once, and "测速" comes back when nothing runs any more.
+TEST_F(SpeedTestFixture, AThousandsLongListKeepsItsRowsAndTheButtonWhateverThreadsFail) {
+  const uint16_t refusing = FreeLoopbackPort();
+  constexpr int kServers = 2'000;
+  market.clear();
+  for (int i = 0; i < kServers; ++i) market.push_back({"服务器" + std::to_string(i), "127.0.0.1", "", refusing});
+  auto form = Open();
+  TStringGrid& grid = *form->Grids[0];
+  ASSERT_EQ(grid.RowCount(), kServers + 1);
+  EXPECT_EQ(grid.Cell(1, kServers), "[服务器1999]***.***.***.***");
+  const struct {
+    int threads;
+    const char* state;
+    const char* told;
+  } cases[] = {
+      {kScanThreads, "检测超时", nullptr},
+      {2, "检测超时", "只启动了2个检测线程,其余服务器依次等候检测: CreateThread: 存储空间不足，无法处理此命令。"},
+      {0, "未检测", "无法启动检测线程,服务器未检测: CreateThread: 存储空间不足，无法处理此命令。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.threads);
+    host.Messages.clear();
+    form->SetChecker(std::make_unique<TRefusingChecker>(c.threads));
+    form->bt_OKClick();
+    ASSERT_TRUE(WaitFor([&] { return form->bt_OK->Enabled(); }, 120'000));
+    EXPECT_FALSE(form->Timer->Enabled());
+    EXPECT_EQ(grid.RowCount(), kServers + 1);
+    for (int row = 1; row <= kServers; ++row) ASSERT_EQ(grid.Cell(4, row), c.state) << row;
+    const std::vector<std::string> told = host.MessagesOf("Error");
+    EXPECT_EQ(told, c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
   }
 }
 
