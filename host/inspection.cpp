@@ -106,7 +106,10 @@ int AddressControlRemains(int count) {
 ResourceCounts CountResources() {
   ResourceCounts counts;
   for (uintptr_t value = 1; value <= 0xFFFF; ++value) {
-    if (GetObjectType(reinterpret_cast<HGDIOBJ>(value)) != 0) ++counts.GdiObjects;
+    const DWORD kind = GetObjectType(reinterpret_cast<HGDIOBJ>(value));
+    if (kind == 0) continue;
+    ++counts.GdiObjects;
+    if (kind < counts.GdiKinds.size()) ++counts.GdiKinds[kind];
   }
   for (HWND window : TopLevelWindows()) counts.Windows += WithChildren(window);
   for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window;
@@ -188,6 +191,14 @@ void Inspection::Answer() {
   trace_.Line("resources", FormatText("gdi=%s windows=%s threads=%s",
                                       {std::to_string(counts.GdiObjects), std::to_string(counts.Windows),
                                        std::to_string(counts.Threads)}));
+  static constexpr std::array<const char*, 15> kKinds{"",        "pen",    "brush",     "dc",          "metadc",
+                                                      "palette", "font",   "bitmap",    "region",      "metafile",
+                                                      "memdc",   "extpen", "enhmetadc", "enhmetafile", "colorspace"};
+  std::string kinds;
+  for (size_t kind = 1; kind < kKinds.size(); ++kind) {
+    if (counts.GdiKinds[kind] > 0) kinds += FormatText(" %s=%s", {kKinds[kind], std::to_string(counts.GdiKinds[kind])});
+  }
+  trace_.Line("gdi-kinds", Trim(kinds));
   trace_.Line("inspected", asked);
 }
 

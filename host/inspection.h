@@ -3,6 +3,7 @@
 // --inspect option) with lines in its trace.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace quorvel {
 
 struct ResourceCounts {
   int GdiObjects = 0;
+  // By the kind that GetObjectType names (OBJ_PEN = 1 to OBJ_COLORSPACE = 14), so that a count that grows tells
+  // what grows.
+  std::array<int, 15> GdiKinds{};
   // Every window of the process: top-level, child and message-only.
   int Windows = 0;
   int Threads = 0;
@@ -34,8 +38,8 @@ std::vector<std::string> ListLines();
 
 // Looks for the request file every 100 ms from the thread's message loops, modal ones included. When it has come,
 // the trace gets "window TITLE" for each visible top-level window, "list ..." for each list row, "resources
-// gdi=G windows=W threads=T", and "inspected TEXT" with what the file held; then the file goes. A file that holds
-// "ipaddress" also gets "ipaddress remains N of 4" first.
+// gdi=G windows=W threads=T", "gdi-kinds KIND=N ..." for the kinds that have any, and "inspected TEXT" with what the
+// file held; then the file goes. A file that holds "ipaddress" also gets "ipaddress remains N of 4" first.
 class Inspection {
  public:
   Inspection(std::filesystem::path request, Trace& trace);

@@ -86,6 +86,10 @@ std::string FromWide(std::wstring_view wide) {
   return Encode(kGbk, wide);
 }
 
+bool FitsGbk(std::wstring_view wide) {
+  return ToWide(FromWide(wide)) == wide;
+}
+
 std::wstring WideFromUtf8(std::string_view utf8) {
   return Decode(kUtf8, utf8);
 }

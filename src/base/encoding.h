@@ -13,6 +13,10 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 std::wstring ToWide(std::string_view text);
 std::string FromWide(std::wstring_view wide);
 
+// Whether GBK holds the text: it comes back unchanged from GBK, where a character that GBK lacks would come back as
+// a question mark.
+bool FitsGbk(std::wstring_view wide);
+
 std::wstring WideFromUtf8(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view wide);
 

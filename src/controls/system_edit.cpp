@@ -22,12 +22,54 @@ int CharactersOverByteLimit(const std::wstring& text, int caret, int max_bytes, 
   return static_cast<int>(end - start);
 }
 
+TOutsideGbk FindOutsideGbk(std::wstring_view text) {
+  TOutsideGbk found;
+  if (FitsGbk(text)) return found;
+  found.First = text.size();
+  for (size_t at = 0, size = 1; at < text.size(); at += size) {
+    // A pair of surrogates is one character, which GBK never holds.
+    size = at + 1 < text.size() && IS_HIGH_SURROGATE(text[at]) && IS_LOW_SURROGATE(text[at + 1]) ? 2 : 1;
+    if (FitsGbk(text.substr(at, size))) continue;
+    found.First = std::min(found.First, at);
+    found.End = at + size;
+  }
+  return found;
+}
+
+bool ByteLimit::KeepGbk(HWND edit, int before) {
+  const int length = GetWindowTextLengthW(edit);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), length + 1)));
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const TOutsideGbk found = FindOutsideGbk(text);
+  if (found.First == found.End) return false;
+  // What stands from the first of them up to the caret, or past it to the last, goes in again without them, so that
+  // the caret stays after what was typed or pasted.
+  const size_t span_end = std::max<size_t>(end, found.End);
+  std::wstring kept;
+  for (size_t at = found.First; at < span_end; ++at) {
+    const size_t size = at + 1 < span_end && IS_HIGH_SURROGATE(text[at]) && IS_LOW_SURROGATE(text[at + 1]) ? 2 : 1;
+    const std::wstring_view character = std::wstring_view(text).substr(at, size);
+    if (FitsGbk(character)) kept += character;
+    at += size - 1;
+  }
+  MessageBeep(MB_OK);
+  // The change that follows is measured from the text before the trader's, for the limit in bytes.
+  length_ = before;
+  SendMessageW(edit, EM_SETSEL, found.First, span_end);
+  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+  return true;
+}
+
 bool ByteLimit::Keep(HWND edit, int max_bytes) {
   if (!edit) return false;
   const int length = GetWindowTextLengthW(edit);
   const int added = length - length_;
+  const int before = length_;
   length_ = length;
   if (setting_) return false;
+  if (KeepGbk(edit, before)) return true;
   // No text of fewer characters than half the limit has more bytes than it: a character has two at most.
   if (max_bytes <= 0 || added <= 0 || length <= max_bytes / 2) return false;
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');

@@ -17,18 +17,30 @@ enum class TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
 // text passes by twice.
 int CharactersOverByteLimit(const std::wstring& text, int caret, int max_bytes, int added);
 
-// Holds a limit in bytes on an edit window (the system's edit, or the one in a combo box), as its text changes.
-// A text set by the program stays whole, as the system's limit leaves it.
+// Where in the text lie characters that GBK lacks, which the fields' files and packets could only hold as "?": the
+// first of them and the end of the last; First == End when there are none.
+struct TOutsideGbk {
+  size_t First = 0;
+  size_t End = 0;
+};
+TOutsideGbk FindOutsideGbk(std::wstring_view text);
+
+// Holds what an edit window (the system's edit, or the one in a combo box) takes as its text changes: characters
+// that GBK holds, and no more bytes of them than a limit. A text set by the program stays whole, as the system's
+// limit leaves it.
 class ByteLimit {
  public:
-  // After a change of the text: takes out what goes over and beeps; true when it did, and the text then changes
-  // once more.
+  // After a change of the text: takes out what GBK lacks and what goes over the limit, and beeps; true when it did,
+  // and the text then changes once more.
   bool Keep(HWND edit, int max_bytes);
   // Around the edit's own handling of WM_SETTEXT: the program sets the text, and that change is not the user's.
   void BeginSet() { setting_ = true; }
   void EndSet(HWND edit);
 
  private:
+  // Takes the characters that GBK lacks out of a change that brought them; `before` is the length before it.
+  bool KeepGbk(HWND edit, int before);
+
   int length_ = 0;
   bool setting_ = false;
 };

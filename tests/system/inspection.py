@@ -55,6 +55,14 @@ class Inspector:
                 return tuple(int(value) for value in found.groups())
         raise AssertionError("the answer had no resource counts")
 
+    def kinds(self):
+        """The host's GDI objects by kind ({"font": N, ...})."""
+        for line in self.ask():
+            if line.startswith("gdi-kinds"):
+                return {kind: int(count) for kind, count in
+                        (item.split("=") for item in line[len("gdi-kinds"):].split())}
+        raise AssertionError("the answer had no GDI kinds")
+
     def address_control_remains(self):
         """How many GDI objects the system keeps of each address control made and destroyed; once per host."""
         for line in self.ask("ipaddress"):

@@ -210,7 +210,8 @@ TEST(BoundLabel, TheCaptionsAcceleratorFocusesTheField) {
 }
 
 // The limit counts the bytes that the text has in the system's code page, as the fields' packets and files do,
-// however the text comes: typed, pasted in bulk or into the middle. A paste is cut at a whole character.
+// however the text comes: typed, pasted in bulk or into the middle. A paste is cut at a whole character. What GBK
+// lacks (a lone surrogate here) never gets in.
 TEST(FlatEdit, TheLimitCountsBytesHoweverTheTextComes) {
   TInputWindow window;
   auto& edit = window.Row<TW7Edit>(0);
@@ -235,7 +236,10 @@ TEST(FlatEdit, TheLimitCountsBytesHoweverTheTextComes) {
     std::wstring expected;
   };
   for (const Case& c :
-       {Case{edit, L"", bulk, L"交易账号A\x1\x7f?b交"}, Case{edit, L"", L"中文中文中文中文中文", L"中文中文中文中文"},
+       {Case{edit, L"", bulk,
+             L"交易账号A\x1\x7f"
+             L"b交易"},
+        Case{edit, L"", L"中文中文中文中文中文", L"中文中文中文中文"},
         Case{edit, L"123456789012345", L"中", L"123456789012345"},
         Case{edit, L"1234567890123", L"中a", L"中a1234567890123"},
         Case{button_edit, L"", L"中文中文中文中文", L"中文中文中文中"},
@@ -255,6 +259,62 @@ TEST(FlatEdit, TheLimitCountsBytesHoweverTheTextComes) {
   ASSERT_TRUE(FocusByClick(edit));
   TypeText(L"中文中文中文中文中文");
   EXPECT_EQ(ToWide(edit.Text()), L"中文中文中文中文");
+}
+
+// A field takes only what GBK holds, which is all that its files and packets can: a character that GBK lacks,
+// typed or pasted, is left out with a beep, where it would have been stored as "?" without a word. The caret
+// stays after what came, and the byte limit counts what is left.
+TEST(FlatEdit, CharactersThatGbkLacksNeverGetIn) {
+  TInputWindow window;
+  auto& edit = window.Row<TW7Edit>(0);
+  auto& password = window.Row<TW7Edit>(1);
+  auto& combo = window.Row<TW7ComboBox>(2);
+  auto& memo = window.Row<TW7CustomMemo>(3, 60);
+  password.SetPasswordChar(L'*');
+  combo.SetMaxLength(5);
+  combo.SetAutoComplete(false);
+  window.Show();
+  struct Case {
+    TWinControl& field;
+    std::wstring before;
+    std::wstring pasted;
+    std::wstring expected;
+  };
+  for (const Case& c : {
+           Case{edit, L"",
+                L"交易한b\xD83D\xDE00"
+                L"c",
+                L"交易bc"},
+           Case{edit, L"xy", L"한z", L"zxy"},
+           Case{edit, L"xy", L"ก", L"xy"},
+           Case{password, L"", L"pa\x0E01ss€", L"pass€"},
+           Case{combo, L"",
+                L"中\xD83D\xDE00"
+                L"文字",
+                L"中文"},
+           Case{memo, L"行", L"ก\r\nक", L"\r\n行"},
+       }) {
+    const std::string name = c.field.ClassInfo().Name;
+    c.field.SetText(FromWide(c.before));
+    ASSERT_TRUE(FocusByClick(c.field)) << name;
+    PressKey(VK_HOME, {VK_CONTROL});
+    PutOnClipboard(window.form.Handle(), c.pasted);
+    PressKey('V', {VK_CONTROL});
+    EXPECT_EQ(ToWide(c.field.Text()), c.expected) << name;
+    // Typing goes on where the paste ended.
+    TypeText(L"!");
+    const size_t at = c.expected.size() - c.before.size();
+    EXPECT_EQ(ToWide(c.field.Text()), c.expected.substr(0, at) + L"!" + c.expected.substr(at)) << name;
+  }
+  // Typed, and pasted over a selection.
+  edit.SetText("");
+  ASSERT_TRUE(FocusByClick(edit));
+  TypeText(L"a한b");
+  EXPECT_EQ(ToWide(edit.Text()), L"ab");
+  edit.SelectAll();
+  PutOnClipboard(window.form.Handle(), L"ก");
+  PressKey('V', {VK_CONTROL});
+  EXPECT_EQ(edit.Text(), "");
 }
 
 TEST(FlatMemo, ReportsTheCaretsLineAndColumnAndScrollsByLinesOnTheWheel) {
