@@ -5,6 +5,7 @@ under the case's bound, and Alt+F4 on the main window ends the host."""
 
 import dataclasses
 import os
+import subprocess
 import sys
 import time
 import typing
@@ -13,8 +14,11 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
 import responsive  # noqa: E402
-from test_host import DIST, Host  # noqa: E402
+from test_host import BUILD, DIST, Host  # noqa: E402
 from test_pages import ended_by  # noqa: E402
+from test_leaks import click, gone, key, shown  # noqa: E402
+from test_notice import wait_until  # noqa: E402
+from test_speed_test import SPEED_WINDOW, STATE_COLUMN, SilentServer, SpeedTest  # noqa: E402
 
 MAIN = "Quorvel .*"
 # The longest the main window may take to answer. Work that grows with the input is done in slices of a small
@@ -49,8 +53,70 @@ def logged_in(context):
     context.host.wait_for("code E001")
 
 
+# The speed test over a long list of servers that never answer.
+SILENT_SERVERS = 2000
+
+
+def many_silent_servers(context):
+    """Two thousand market servers, all at a listener whose queue is full, so that each check waits its whole time;
+    no password, so that the login window stays for the trader."""
+    silent = SilentServer(context.test)
+    write = context.host.write_settings
+
+    def with_servers(servers, **keys):
+        write(servers, **keys)
+        path = context.host.directory / "Host.ini"
+        lines = path.read_text(encoding="utf-8-sig").splitlines()
+        at = lines.index("[Market]") + 1
+        lines[at:at] = ["Server%d=静默%d,127.0.0.1,%d" % (n, n, silent.port) for n in range(1, SILENT_SERVERS + 1)]
+        path.write_text("\r\n".join(lines) + "\r\n", encoding="utf-8-sig")
+    context.host.write_settings = with_servers
+    context.arguments = ["--password", ""]
+
+
+def speed_test_over_silent_servers(context):
+    """Every row gets its state, 测速 comes back once the last server has had its check, and Esc closes the window
+    at once, also while checks run."""
+    login = shown(practice.LOGIN_WINDOW)
+    click(login, *practice.SPEED_BUTTON)
+    window = shown(SPEED_WINDOW)
+    first_rows = (STATE_COLUMN[0] - 200, 0)
+
+    def states():
+        return [state for state, _ in SpeedTest.rows(window, 6) or []]
+
+    def test_again():
+        """Presses 测速 until the first rows are being checked: the focus may still be on its way."""
+        for _ in range(20):
+            key(window, "Home", "alt+x")
+            try:
+                return wait_until(lambda: states() == ["navy"] * 6, "the first checks", patience=3)
+            except AssertionError:
+                pass
+        raise AssertionError("测速 did not start a test")
+
+    test_again()
+    grid = SpeedTest.row_middle(None, window, 1)
+    click(window, first_rows[0], grid)
+    # The last rows are checked last: once they have their states, the scan is over.
+    key(window, "End")
+    wait_until(lambda: states() == ["red"] * 6, "the last servers' results", patience=SILENT_SERVERS // 64 * 5 * 3)
+    context.test.assertLess(responsive.memory_mb(context.host), 200)
+    screenshot = BUILD / "screenshots" / "responsive"
+    screenshot.mkdir(parents=True, exist_ok=True)
+    subprocess.run(["import", "-window", "root", str(screenshot / "speed-test-2000.png")], check=True)
+    test_again()
+    start = time.monotonic()
+    key(window, "Escape")
+    gone(SPEED_WINDOW)
+    # The desktop holds about 2 s after a window closes; the checks are cut within half a second.
+    context.test.assertLess(time.monotonic() - start, 6)
+
+
 CASES = [
     Case("login", "the login sequence against the practice servers", logged_in),
+    Case("8", "the speed test over %d silent servers" % SILENT_SERVERS, speed_test_over_silent_servers,
+         many_silent_servers, memory=200),
 ]
 
 

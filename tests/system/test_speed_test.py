@@ -19,6 +19,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from inspection import Inspector, check_round_trips, settled  # noqa: E402
 from screen import Picture, text_colour  # noqa: E402
 from test_host import windows_path  # noqa: E402
 from test_login import BUILD, DIST, ROOT  # noqa: E402
@@ -187,7 +188,8 @@ class SpeedTest(unittest.TestCase):
         if text:
             session.type(text)
 
-    def rows(self, window, count):
+    @staticmethod
+    def rows(window, count):
         """(state colour, width of the time text) of the first `count` server rows; None before the grid is drawn."""
         picture = Picture(window)
         header = picture.first_row(STATE_COLUMN[0] + 30, HEADER_COLOUR, start=60)
@@ -484,6 +486,64 @@ class SpeedTest(unittest.TestCase):
         session.click(window, *TABS[PROXY_PAGE])
         paste(" 3128 ")
         self.assertEqual(stored(), ("1", "3128"))
+
+    def test_a_user_name_outside_gbk_is_stored_without_what_gbk_lacks(self):
+        """Characters that GBK lacks never get into the field, so "Proxy.ini" holds what the trader sees, where it
+        held "?" for each of them."""
+        session, window = self.open_speed_test()
+        session.click(window, *TABS[PROXY_PAGE])
+        session.click(window, *CHK_PROXY)
+        session.click(window, *CHK_ID)
+        self.retype(session, window, USER_EDIT, "交易한员ก")
+        self.retype(session, window, PASSWORD_EDIT, SECRET)
+        self.shot(session, "user-outside-gbk")
+        session.key("Escape")
+        session.window_gone(SPEED_WINDOW)
+        keys = dict(line.split("=", 1) for line in (self.directory / "Proxy.ini").read_text(encoding="gbk")
+                    .splitlines() if "=" in line)
+        self.assertEqual(keys["SocksUsername"], "交易员")
+
+    def test_opened_tested_and_closed_again_and_again_it_keeps_only_the_address_controls_font(self):
+        """The only GDI object that a round leaves is the font that the system's address control makes for its
+        fields and does not free when it is destroyed (one a control, the host's count shows); every other kind comes
+        back to its count."""
+        inspector = Inspector(self.directory, self.directory / "trace.txt")
+        session = HostSession(self.directory, *inspector.arguments())
+        self.addCleanup(session.stop)
+        login = session.window(LOGIN_WINDOW)
+
+        def round_trip():
+            checked = len(self.live.accepted)
+            session.click(login, *TEST_BUTTON)
+            window = session.window(SPEED_WINDOW)
+            # Without a window manager the focus may still be on its way: the key comes again until the checks do.
+            for _ in range(10):
+                session.focus(window)
+                session.key("alt+x")
+                try:
+                    session.wait_for(lambda: len(self.live.accepted) >= checked + 2, "the checks", patience=5)
+                    break
+                except AssertionError:
+                    pass
+            session.wait_for(lambda: len(self.live.accepted) >= checked + 2, "the checks of the live server")
+            session.focus(window)
+            session.key("Escape")
+            session.window_gone(SPEED_WINDOW)
+
+        per_control = inspector.address_control_remains()
+        self.assertEqual(per_control, 1)
+        for _ in range(2):
+            round_trip()
+        settled(inspector)
+        before = inspector.kinds()
+        rounds = 6
+        check_round_trips(self, inspector, "speed test", round_trip, rounds=rounds, warm_up=0,
+                          allowance=(per_control, 0, 0))
+        after = inspector.kinds()
+        self.assertEqual({kind: count for kind, count in after.items() if kind != "font"},
+                         {kind: count for kind, count in before.items() if kind != "font"})
+        self.assertLessEqual(after["font"] - before["font"], rounds * per_control)
+
 
 if __name__ == "__main__":
     unittest.main()
