@@ -18,7 +18,7 @@ from test_host import BUILD, DIST, Host  # noqa: E402
 from test_pages import ended_by  # noqa: E402
 from test_leaks import click, gone, key, shown  # noqa: E402
 from test_notice import wait_until  # noqa: E402
-from test_speed_test import SPEED_WINDOW, STATE_COLUMN, SilentServer, SpeedTest  # noqa: E402
+from test_speed_test import SPEED_WINDOW, STATE_COLUMN, SilentServer, row_middle, state_rows  # noqa: E402
 
 MAIN = "Quorvel .*"
 # The longest the main window may take to answer. Work that grows with the input is done in slices of a small
@@ -58,8 +58,8 @@ SILENT_SERVERS = 2000
 
 
 def many_silent_servers(context):
-    """Two thousand market servers, all at a listener whose queue is full, so that each check waits its whole time;
-    no password, so that the login window stays for the trader."""
+    """Two thousand more market servers, all at a listener whose queue is full, so that each check waits its whole
+    time; a password that the server refuses, so that the login window waits for the trader."""
     silent = SilentServer(context.test)
     write = context.host.write_settings
 
@@ -71,46 +71,54 @@ def many_silent_servers(context):
         lines[at:at] = ["Server%d=静默%d,127.0.0.1,%d" % (n, n, silent.port) for n in range(1, SILENT_SERVERS + 1)]
         path.write_text("\r\n".join(lines) + "\r\n", encoding="utf-8-sig")
     context.host.write_settings = with_servers
-    context.arguments = ["--password", ""]
+    context.arguments = ["--password", "000000"]
 
 
 def speed_test_over_silent_servers(context):
-    """Every row gets its state, 测速 comes back once the last server has had its check, and Esc closes the window
-    at once, also while checks run."""
+    """Every row gets its result, 测速 comes back once the last server has had its check, and Esc closes the window
+    at once, also while checks run. The login window is the trader's way out here: its Esc ends the host (Alt+F4 on
+    the main window waits for the login)."""
+    context.host.wait_for("value SysLogin.LastError")
     login = shown(practice.LOGIN_WINDOW)
     click(login, *practice.SPEED_BUTTON)
     window = shown(SPEED_WINDOW)
-    first_rows = (STATE_COLUMN[0] - 200, 0)
-
-    def states():
-        return [state for state, _ in SpeedTest.rows(window, 6) or []]
 
     def test_again():
-        """Presses 测速 until the first rows are being checked: the focus may still be on its way."""
+        """Presses 测速 until the first silent servers are being checked: the focus may still be on its way. The
+        first row is the host's own market server, which answers."""
         for _ in range(20):
             key(window, "Home", "alt+x")
             try:
-                return wait_until(lambda: states() == ["navy"] * 6, "the first checks", patience=3)
+                return wait_until(lambda: [state for state, _ in state_rows(window, 6) or []][1:] == ["navy"] * 5,
+                                  "the first checks", patience=3)
             except AssertionError:
                 pass
         raise AssertionError("测速 did not start a test")
 
     test_again()
-    grid = SpeedTest.row_middle(None, window, 1)
-    click(window, first_rows[0], grid)
-    # The last rows are checked last: once they have their states, the scan is over.
+    click(window, STATE_COLUMN[0] - 200, row_middle(window, 1))
+    # The last rows are checked last: once they have their results, the scan is over. While they wait they show
+    # "---" as their time, once checked a time far wider.
     key(window, "End")
-    wait_until(lambda: states() == ["red"] * 6, "the last servers' results", patience=SILENT_SERVERS // 64 * 5 * 3)
+    waiting = wait_until(lambda: state_rows(window, 6), "the last rows")
+    dashes = max(width for _, width in waiting)
+
+    def checked():
+        rows = state_rows(window, 6) or []
+        return len(rows) == 6 and all(state == "red" and width > 2 * dashes for state, width in rows)
+    wait_until(checked, "the last servers' results", patience=SILENT_SERVERS // 64 * 5 * 3)
     context.test.assertLess(responsive.memory_mb(context.host), 200)
-    screenshot = BUILD / "screenshots" / "responsive"
-    screenshot.mkdir(parents=True, exist_ok=True)
-    subprocess.run(["import", "-window", "root", str(screenshot / "speed-test-2000.png")], check=True)
+    shots = BUILD / "screenshots" / "responsive"
+    shots.mkdir(parents=True, exist_ok=True)
+    subprocess.run(["import", "-window", "root", str(shots / "speed-test-2000.png")], check=True)
     test_again()
     start = time.monotonic()
     key(window, "Escape")
     gone(SPEED_WINDOW)
     # The desktop holds about 2 s after a window closes; the checks are cut within half a second.
     context.test.assertLess(time.monotonic() - start, 6)
+    key(shown(practice.LOGIN_WINDOW), "Escape")
+    context.host.process.wait(END)
 
 
 CASES = [

@@ -119,6 +119,28 @@ class SilentServer:
             filler.connect_ex(("127.0.0.1", self.port))
 
 
+def state_rows(window, count):
+    """(state colour, width of the time text) of the first `count` server rows on view; None before the grid is
+    drawn."""
+    picture = Picture(window)
+    header = picture.first_row(STATE_COLUMN[0] + 30, HEADER_COLOUR, start=60)
+    if header is None:
+        return None
+    result = []
+    for row in range(1, count + 1):
+        top = header + row * ROW_HEIGHT
+        state = text_colour(picture, (STATE_COLUMN[0], top, STATE_COLUMN[1], top + ROW_HEIGHT - 1))
+        width = picture.ink_width((TIME_COLUMN[0], top, TIME_COLUMN[1], top + ROW_HEIGHT - 1))
+        result.append((state, width))
+    return result
+
+
+def row_middle(window, row):
+    """The y of the middle of a server row on view, in window coordinates."""
+    header = Picture(window).first_row(STATE_COLUMN[0] + 30, HEADER_COLOUR, start=60)
+    return header + row * ROW_HEIGHT + ROW_HEIGHT // 2
+
+
 class SpeedTest(unittest.TestCase):
     def setUp(self):
         SHOTS.mkdir(parents=True, exist_ok=True)
@@ -188,24 +210,9 @@ class SpeedTest(unittest.TestCase):
         if text:
             session.type(text)
 
-    @staticmethod
-    def rows(window, count):
-        """(state colour, width of the time text) of the first `count` server rows; None before the grid is drawn."""
-        picture = Picture(window)
-        header = picture.first_row(STATE_COLUMN[0] + 30, HEADER_COLOUR, start=60)
-        if header is None:
-            return None
-        result = []
-        for row in range(1, count + 1):
-            top = header + row * ROW_HEIGHT
-            state = text_colour(picture, (STATE_COLUMN[0], top, STATE_COLUMN[1], top + ROW_HEIGHT - 1))
-            width = picture.ink_width((TIME_COLUMN[0], top, TIME_COLUMN[1], top + ROW_HEIGHT - 1))
-            result.append((state, width))
-        return result
-
     def wait_for_states(self, session, window, states):
         def seen():
-            found = self.rows(window, len(states))
+            found = state_rows(window, len(states))
             return found if found and [state for state, _ in found] == states else None
         return session.wait_for(seen, "the states %s" % states)
 
@@ -244,7 +251,7 @@ class SpeedTest(unittest.TestCase):
         self.wait_for_states(session, window, ["red"] * 6)
         self.shot(session, "long-list")
         # The keys take the current row down to the last server, and the rows follow it.
-        first_row = (STATE_COLUMN[0] - 200, self.row_middle(window, 1))
+        first_row = (STATE_COLUMN[0] - 200, row_middle(window, 1))
         session.click(window, *first_row)
         session.key(*["Down"] * 11)
         self.wait_for_states(session, window, ["red"] * 3 + ["teal"] * 3)
@@ -254,10 +261,6 @@ class SpeedTest(unittest.TestCase):
         subprocess.run(["xdotool", "mousemove", str(left + first_row[0]), str(top + first_row[1]), "click",
                         "--repeat", "6", "4"], check=True, timeout=PATIENCE)
         self.wait_for_states(session, window, ["red"] * 6)
-
-    def row_middle(self, window, row):
-        header = Picture(window).first_row(STATE_COLUMN[0] + 30, HEADER_COLOUR, start=60)
-        return header + row * ROW_HEIGHT + ROW_HEIGHT // 2
 
     def test_closing_the_window_in_mid_test_cuts_the_checks_short(self):
         # A proxy that takes every connection and never answers: the checks wait on it until they are cut.
