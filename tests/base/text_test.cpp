@@ -18,6 +18,11 @@ TEST(Text, LiteralsAreGbkAndConvertBothWays) {
   EXPECT_EQ(ToUtf8("系"), "\xE7\xB3\xBB");
   EXPECT_EQ(FromUtf8("\xE7\xB3\xBB"), "系");
   EXPECT_EQ(FromWide(L"a\u0E01z"), "a?z");
+  // Only what comes back unchanged fits: a question mark does, what becomes one does not.
+  EXPECT_TRUE(FitsGbk(L"a\u7CFB?"));
+  EXPECT_TRUE(FitsGbk(L""));
+  EXPECT_FALSE(FitsGbk(L"a\u0E01z"));
+  EXPECT_FALSE(FitsGbk(L"\uD55C"));
   EXPECT_TRUE(IsValidUtf8("\xE7\xB3\xBB"));
   EXPECT_FALSE(IsValidUtf8("登录"));
 }

@@ -55,6 +55,8 @@ def logged_in(context):
 
 # The speed test over a long list of servers that never answer.
 SILENT_SERVERS = 2000
+# The login window's 离线, in its client coordinates in the sample layout.
+OFFLINE_BUTTON = (377, 230)
 
 
 def many_silent_servers(context):
@@ -76,8 +78,7 @@ def many_silent_servers(context):
 
 def speed_test_over_silent_servers(context):
     """Every row gets its result, 测速 comes back once the last server has had its check, and Esc closes the window
-    at once, also while checks run. The login window is the trader's way out here: its Esc ends the host (Alt+F4 on
-    the main window waits for the login)."""
+    at once, also while checks run."""
     context.host.wait_for("value SysLogin.LastError")
     login = shown(practice.LOGIN_WINDOW)
     click(login, *practice.SPEED_BUTTON)
@@ -117,8 +118,9 @@ def speed_test_over_silent_servers(context):
     gone(SPEED_WINDOW)
     # The desktop holds about 2 s after a window closes; the checks are cut within half a second.
     context.test.assertLess(time.monotonic() - start, 6)
-    key(shown(practice.LOGIN_WINDOW), "Escape")
-    context.host.process.wait(END)
+    # The trader goes on offline, which ends the login window, so that the host's main window takes Alt+F4.
+    click(shown(practice.LOGIN_WINDOW), *OFFLINE_BUTTON)
+    gone(practice.LOGIN_WINDOW)
 
 
 CASES = [
