@@ -46,9 +46,19 @@ ADDRINFOW StreamHints(int flags) {
   return hints;
 }
 
+// At most this many names are looked up at once in the process, those given up included: a system whose name service
+// never answers would otherwise gather a thread for every connect to a name. A connect waits for its turn within its
+// deadline.
+constexpr LONG kMostLookups = 64;
+
+HANDLE LookupTurns() {
+  static const HANDLE turns = CreateSemaphoreW(nullptr, kMostLookups, kMostLookups, nullptr);
+  return turns;
+}
+
 // A name's resolution knows no time-out and cannot be cut short, so it runs on a thread of its own, which the connect
-// waits for only until its deadline or an abort. One that is given up goes on by itself, holding the library, and
-// frees what it finds.
+// waits for only until its deadline or an abort. One that is given up goes on by itself, holding the library and its
+// turn, and frees what it finds.
 struct TResolution {
   std::wstring host;
   std::wstring port;
@@ -69,6 +79,7 @@ struct TResolution {
       resolution.found.reset(found);
       SetEvent(resolution.done.Get());
     }
+    ReleaseSemaphore(LookupTurns(), 1, nullptr);
     FreeLibraryAndExitThread(library, 0);
   }
 };
@@ -92,9 +103,25 @@ AddressList Resolve(const std::string& host, uint16_t port, Deadline deadline, H
     ThrowSystemError("GetModuleHandleEx");
   }
   auto holder = std::make_unique<std::shared_ptr<TResolution>>(resolution);
+  const HANDLE turns = LookupTurns();
+  if (!turns) {
+    const DWORD code = GetLastError();
+    FreeLibrary(resolution->library);
+    ThrowSystemError("CreateSemaphore", code);
+  }
+  const std::array waits{aborted, turns};
+  const DWORD turn = WaitForMultipleObjects(waits.size(), waits.data(), FALSE, deadline.Remaining());
+  if (turn != WAIT_OBJECT_0 + 1) {
+    const DWORD code = GetLastError();
+    FreeLibrary(resolution->library);
+    if (turn == WAIT_OBJECT_0) throw Error(FormatText("连接[%s]已被中断", {peer}));
+    if (turn == WAIT_TIMEOUT) throw Error(FormatText("连接[%s]超时", {peer}));
+    ThrowSystemError("WaitForMultipleObjects", code);
+  }
   const UniqueKernelHandle thread(CreateThread(nullptr, 0, &TResolution::Run, holder.get(), 0, nullptr));
   if (!thread) {
     const DWORD code = GetLastError();
+    ReleaseSemaphore(turns, 1, nullptr);
     FreeLibrary(resolution->library);
     ThrowSystemError("CreateThread", code);
   }

@@ -212,6 +212,17 @@ TEST(ProxyClient, AnAbortFromAnotherThreadEndsTheConnectAtOnce) {
   EXPECT_NE(ErrorOf([&] { proxied.client.Connect(-1); }).find("中断"), std::string::npos);
 }
 
+// Names are looked up a bounded number at a time; each lookup gives its turn back, so connects by name go on for
+// good, and none of them waits for a turn that a finished lookup still holds.
+TEST(ProxyClient, EveryLookupOfANameGivesBackItsTurn) {
+  const uint16_t refusing = FreeLoopbackPort();
+  for (int i = 0; i < 200; ++i) {
+    TcpSocket socket;
+    const std::string error = ErrorOf([&] { socket.Connect("localhost", refusing, Deadline::After(10'000)); });
+    ASSERT_NE(error.find("连接失败"), std::string::npos) << i << ": " << error;
+  }
+}
+
 TEST(ProxyClient, WithoutAProxyConnectsStraight) {
   ScriptedPeer server([](uintptr_t connection) { ScriptedPeer::Write(connection, "hi"); });
   TProxyTCPClient client;
