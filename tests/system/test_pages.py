@@ -112,6 +112,8 @@ class Pages(unittest.TestCase):
         wait_until(lambda: windows(end[0]), "the window " + end[0])
         took = key_until_ended(host.process, *end, patience=FEW)
         self.assertIsNotNone(took, "the host did not end:\n" + "\n".join(host.trace()))
+        print("%-9s %-11s %-6s %-8s: the host ended %.1f s after the key" % (what, fault, key, end[1], took),
+              file=sys.stderr)
         host.finish()
 
 
