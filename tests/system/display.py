@@ -75,11 +75,12 @@ def click_on(window, x, y, *buttons):
     return done("mousemove", "--sync", str(place[0] + x), str(place[1] + y), "click", *(buttons or ["1"]))
 
 
-def key_until_ended(process, name, key, patience=PATIENCE, again=2):
+def key_until_ended(process, name, key, patience=PATIENCE, again=3):
     """Presses the key on the window with that title until the process ends, as a trader does whose first key the
     window did not take (without a window manager the focus may still be on its way to it). Gives the seconds from
     the first key that reached the window (or from the call, when none did) to the end; None when the process did
-    not end within `patience` of that moment. A window that has gone, or has not yet come, is not pressed."""
+    not end within `patience` of that moment. A window that has gone, or has not yet come, is not pressed. The key
+    comes again after `again` seconds, longer than the host takes to end after a key that it took (about two)."""
     first = time.monotonic()
     landed = False
     while time.monotonic() < first + patience:
