@@ -45,6 +45,13 @@ CASES = [
 ]
 
 
+def ended_by(host, name, key, deadline):
+    """Whether the key on the window with that title ends the host within the time left until the deadline, counted
+    from the first key that reached the window; the key comes again while the window is there, and a window that
+    went meanwhile is pressed no more."""
+    return key_until_ended(host.process, name, key, patience=max(0.0, deadline - time.monotonic())) is not None
+
+
 class Pages(unittest.TestCase):
     def test_pages_and_lists_that_never_come_hold_nothing(self):
         news = news_server.NewsServer(items=[ITEM])
