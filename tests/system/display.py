@@ -8,6 +8,7 @@ with the window's error or waiting in vain for it, and a wait is for a condition
 import pathlib
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "demo"))
@@ -80,18 +81,34 @@ def key_until_ended(process, name, key, patience=PATIENCE, again=3):
     window did not take (without a window manager the focus may still be on its way to it). Gives the seconds from
     the first key that reached the window (or from the call, when none did) to the end; None when the process did
     not end within `patience` of that moment. A window that has gone, or has not yet come, is not pressed. The key
-    comes again after `again` seconds, longer than the host takes to end after a key that it took (about two)."""
-    first = time.monotonic()
-    landed = False
-    while time.monotonic() < first + patience:
-        if press(name, key) and not landed:
-            landed, first = True, time.monotonic()
-        try:
-            process.wait(timeout=again)
-            return time.monotonic() - first
-        except subprocess.TimeoutExpired:
-            pass
-    return None if process.poll() is None else time.monotonic() - first
+    comes again after `again` seconds, longer than the host takes to end after a key that it took (about two).
+
+    The keys come from a thread of their own, so that the end is seen the moment it comes, also while xdotool waits
+    for the focus on a window that is on its way out."""
+    start = time.monotonic()
+    first = []
+    stop = threading.Event()
+
+    def keys():
+        while not stop.is_set():
+            if press(name, key) and not first:
+                first.append(time.monotonic())
+            stop.wait(again)
+
+    presser = threading.Thread(target=keys, daemon=True)
+    presser.start()
+    try:
+        while True:
+            try:
+                process.wait(timeout=0.05)
+                return time.monotonic() - (first[0] if first else start)
+            except subprocess.TimeoutExpired:
+                if time.monotonic() > (first[0] if first else start) + patience:
+                    return None
+    finally:
+        stop.set()
+        # No key may come after the return, on a window of the next host with the same title.
+        presser.join(PATIENCE)
 
 
 # A screenshot once the display holds still, for a window that has just come up or changed.
