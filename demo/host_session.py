@@ -100,8 +100,11 @@ class HostSession:
 
     @staticmethod
     def type(text):
-        # "--" ends the options: a text may begin with "-".
-        subprocess.run(["xdotool", "type", "--delay", "30", "--", text], check=True)
+        # "--" ends the options: a text may begin with "-". A character that the keyboard has no key for is typed on
+        # a key that xdotool lends it and takes back after the delay: a program that reads the key later, on a busy
+        # machine, reads another character. Such characters get a delay that leaves the program time to read them.
+        delay = "30" if text.isascii() else "400"
+        subprocess.run(["xdotool", "type", "--delay", delay, "--", text], check=True, timeout=PATIENCE)
 
     @staticmethod
     def key(*names):
