@@ -226,6 +226,13 @@ void TfrmMessage::DoClose(TCloseAction& action) {
   action = in_link_ ? TCloseAction::caHide : TCloseAction::caFree;
 }
 
+void TfrmMessage::WndProc(TMessage& message) {
+  const bool work_area =
+      message.Msg == WM_DISPLAYCHANGE || (message.Msg == WM_SETTINGCHANGE && message.WParam == SPI_SETWORKAREA);
+  if (work_area && OnWorkAreaChanged) OnWorkAreaChanged();
+  TForm::WndProc(message);
+}
+
 void TfrmMessage::DragByCaption() {
   ReleaseCapture();
   SendMessageW(Handle(), WM_SYSCOMMAND, 0xF012, 0);

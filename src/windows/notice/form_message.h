@@ -57,6 +57,10 @@ class TfrmMessage : public TForm {
 
   // Runs at the first close, before the notice hides: its place is free from then on.
   std::function<void()> OnClosed;
+  // Runs when the screen's work area or its size changed.
+  std::function<void()> OnWorkAreaChanged;
+
+  void WndProc(TMessage& message) override;
 
  protected:
   void DoClose(TCloseAction& action) override;

@@ -52,30 +52,14 @@ TNoticeContent ReadNoticeText(std::string_view text, const IniFile& message_text
   return content;
 }
 
-int NoticeStackRaise(int open_count, int height) {
-  if (open_count <= 0) return 0;
-  return open_count <= 3 ? open_count * height : 30 * open_count;
-}
-
-TRect NoticeBounds(const TRect& work_area, int width, int height, int open_count) {
-  const int left = work_area.Right - width;
-  const int top = work_area.Bottom - height - NoticeStackRaise(open_count, height);
-  return {left, top, left + width, top + height};
-}
-
 std::vector<TRect> NoticeLayout(const TRect& work_area, int width, int height, int max_count) {
   std::vector<TRect> places;
-  const int room = work_area.Bottom - work_area.Top;
-  // Past this number of open notices even the 30-pixel steps raise a notice above the work area.
-  const int last = 4 + room / 30;
-  for (int open = 0; open <= last && static_cast<int>(places.size()) < max_count; ++open) {
-    const TRect place = NoticeBounds(work_area, width, height, open);
-    if (place.Top >= work_area.Top && place.Left >= work_area.Left) places.push_back(place);
+  const int left = work_area.Right - width;
+  for (int top = work_area.Bottom - height;
+       top >= work_area.Top && left >= work_area.Left && static_cast<int>(places.size()) < max_count; top -= height) {
+    places.push_back({left, top, left + width, top + height});
   }
-  if (places.empty() && max_count > 0) {
-    const int left = work_area.Right - width;
-    places.push_back({left, work_area.Top, left + width, work_area.Top + height});
-  }
+  if (places.empty() && max_count > 0) places.push_back({left, work_area.Top, left + width, work_area.Top + height});
   return places;
 }
 

@@ -29,16 +29,10 @@ struct TNoticeContent {
 // and only with something after them: the prefix alone is shown as it stands.
 TNoticeContent ReadNoticeText(std::string_view text, const IniFile& message_texts, const std::string& current_title);
 
-// The pixels by which a notice is raised above the corner when `open_count` notices are open: one height for each
-// of the first three, then 30 pixels for each.
-int NoticeStackRaise(int open_count, int height);
-
-// Where a notice of the size rests: its right and bottom edges on the work area's, raised over the open ones.
-TRect NoticeBounds(const TRect& work_area, int width, int height, int open_count);
-
-// The places that notices of the size take, first the corner, then stacked up as NoticeBounds raises them: those that
-// lie wholly inside the work area, at most `max_count`. A work area too small for even one gives one place with the
-// notice's top and right edges, where its close picture is, inside it.
+// The places of notices of the size: the first with its right and bottom edges on the work area's, each next one a
+// notice's height above the last, as many as lie wholly inside the work area, at most `max_count`. None covers
+// another, so every notice shows whole with its close picture. A work area too small for even one gives one place
+// with the notice's top and right edges, where its close picture is, inside it.
 std::vector<TRect> NoticeLayout(const TRect& work_area, int width, int height, int max_count);
 
 // The most of a text that a notice shows; its box holds a few lines, and it is drawn again at every paint.

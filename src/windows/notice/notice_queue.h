@@ -17,6 +17,8 @@ struct TNoticeRequest {
   std::string Title;
   bool KeepOpen = false;
   std::function<void()> OnMore;
+  // Given by the queue: the order of arrival.
+  uint64_t Arrival = 0;
 };
 
 class TNoticeQueue {
@@ -28,26 +30,19 @@ class TNoticeQueue {
   TAdded Add(TNoticeRequest request);
   // The one that came first, or none.
   std::optional<TNoticeRequest> Take();
-  // Gives the one just taken its turn back, before all the others.
+  // Gives one that was taken its turn back, before all that came after it.
   void PutBack(TNoticeRequest request);
 
   bool Empty() const { return closing_.empty() && kept_.empty(); }
   size_t Size() const { return closing_.size() + kept_.size(); }
 
  private:
-  struct TEntry {
-    uint64_t Arrival;
-    TNoticeRequest Request;
-  };
-
   size_t max_closing_;
   size_t max_kept_;
   // Apart by kind, so that the oldest one that closes by itself is at hand; merged by arrival when taken.
-  std::deque<TEntry> closing_;
-  std::deque<TEntry> kept_;
+  std::deque<TNoticeRequest> closing_;
+  std::deque<TNoticeRequest> kept_;
   uint64_t arrivals_ = 0;
-  // The arrival of the one last taken, which PutBack gives back.
-  uint64_t taken_ = 0;
 };
 
 }  // namespace quorvel

@@ -12,12 +12,13 @@ namespace quorvel {
 namespace {
 
 constexpr UINT kServeMessage = WM_USER + 1;
+constexpr UINT kReplaceMessage = WM_USER + 2;
 constexpr UINT_PTR kServeTimer = 1;
 constexpr UINT_PTR kRetryTimer = 2;
 // When the thread's queue is full, the serving comes by a timer instead.
 constexpr UINT kServeTimerMs = 50;
 
-TRect WorkArea() {
+TRect PrimaryWorkArea() {
   RECT work{};
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
     work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -27,8 +28,12 @@ TRect WorkArea() {
 
 }  // namespace
 
-TPopupNotices::TPopupNotices(IModuleHost& host, TMaker maker)
-    : host_(host), maker_(std::move(maker)), places_(kMaxOpen), window_([this](TMessage& m) { HandleMessage(m); }) {
+TPopupNotices::TPopupNotices(IModuleHost& host, TMaker maker, TWorkArea work_area)
+    : host_(host),
+      maker_(std::move(maker)),
+      work_area_(work_area ? std::move(work_area) : PrimaryWorkArea),
+      places_(kMaxOpen),
+      window_([this](TMessage& m) { HandleMessage(m); }) {
   if (!maker_) {
     maker_ = [this](TComponent& owner) {
       return new TfrmMessage(&owner, host_, GetModuleFilePath().parent_path() / "Message.ini",
@@ -40,7 +45,9 @@ TPopupNotices::TPopupNotices(IModuleHost& host, TMaker maker)
 TPopupNotices::~TPopupNotices() {
   // The notices go with `notices_`; none of them is to free its place in a list that goes first.
   for (TPlace& place : places_) {
-    if (place.Taken()) place.Notice->OnClosed = nullptr;
+    if (!place.Taken()) continue;
+    place.Notice->OnClosed = nullptr;
+    place.Notice->OnWorkAreaChanged = nullptr;
   }
 }
 
@@ -112,6 +119,9 @@ void TPopupNotices::HandleMessage(TMessage& message) {
   } else if (message.Msg == kServeMessage) {
     serve_pending_ = false;
     Serve();
+  } else if (message.Msg == kReplaceMessage) {
+    replace_pending_ = false;
+    Replace();
   }
 }
 
@@ -121,7 +131,7 @@ void TPopupNotices::Serve() {
     return;
   }
   // The work area now: the task bar may have moved since the last notice.
-  const std::vector<TRect> places = NoticeLayout(WorkArea(), TfrmMessage::kWidth, TfrmMessage::kHeight, kMaxOpen);
+  const std::vector<TRect> places = NoticeLayout(work_area_(), TfrmMessage::kWidth, TfrmMessage::kHeight, kMaxOpen);
   const auto free = std::ranges::find_if(places_.begin(), places_.begin() + static_cast<ptrdiff_t>(places.size()),
                                          [](const TPlace& place) { return !place.Taken(); });
   // Every place is taken: the next close serves again.
@@ -150,8 +160,12 @@ void TPopupNotices::Show(const TNoticeRequest& request, const std::vector<TRect>
     notice->SetTitle(request.Title);
     notice->SetOnMore(request.OnMore);
     notice->SetMessageText(request.Text);
-    places_[place] = {notice, alive};
+    places_[place] = {notice, alive, request};
     notice->OnClosed = [this, notice] { Closed(*notice); };
+    // Every open notice hears of it; one posted message does the work once.
+    notice->OnWorkAreaChanged = [this] {
+      if (!replace_pending_) replace_pending_ = PostMessageW(window_.Handle(), kReplaceMessage, 0, 0);
+    };
     notice->Popup(places.front(), places[place]);
   } catch (...) {
     places_[place] = {};
@@ -165,6 +179,25 @@ void TPopupNotices::Show(const TNoticeRequest& request, const std::vector<TRect>
 void TPopupNotices::Closed(const TfrmMessage& notice) {
   for (TPlace& place : places_) {
     if (place.Notice == &notice) place = {};
+  }
+  ScheduleServe();
+}
+
+void TPopupNotices::Replace() {
+  const std::vector<TRect> places = NoticeLayout(work_area_(), TfrmMessage::kWidth, TfrmMessage::kHeight, kMaxOpen);
+  for (size_t k = 0; k < places_.size(); ++k) {
+    TPlace& place = places_[k];
+    if (!place.Taken()) continue;
+    TfrmMessage& notice = *place.Notice;
+    if (k < places.size()) {
+      notice.SetBounds(places[k].Left, places[k].Top, notice.Width(), notice.Height());
+      continue;
+    }
+    // Not closed by anyone: it keeps its turn, and one that stays is still to be seen.
+    queue_.PutBack(std::move(place.Request));
+    notice.OnClosed = nullptr;
+    notice.Free();
+    place = {};
   }
   ScheduleServe();
 }

@@ -35,9 +35,11 @@ class TPopupNotices final : public ITradePopups {
 
   // Makes a notice's window, owned by `owner`.
   using TMaker = std::function<TfrmMessage*(TComponent& owner)>;
+  // The work area that the notices lie in.
+  using TWorkArea = std::function<TRect()>;
 
-  // Without a maker the notices are the real ones.
-  explicit TPopupNotices(IModuleHost& host, TMaker maker = nullptr);
+  // Without a maker the notices are the real ones; without a work area they lie in the primary screen's.
+  explicit TPopupNotices(IModuleHost& host, TMaker maker = nullptr, TWorkArea work_area = nullptr);
   // Notices still open go with the module, without their animation; those that wait are forgotten.
   ~TPopupNotices() override;
 
@@ -59,6 +61,8 @@ class TPopupNotices final : public ITradePopups {
   struct TPlace {
     TfrmMessage* Notice = nullptr;
     std::optional<TAliveGuard> Alive;
+    // What it shows, for its turn back when the work area no longer holds its place.
+    TNoticeRequest Request;
     bool Taken() const { return Alive && *Alive; }
   };
 
@@ -68,14 +72,18 @@ class TPopupNotices final : public ITradePopups {
   // Throws when the window cannot be made; nothing of it is left then.
   void Show(const TNoticeRequest& request, const std::vector<TRect>& places, size_t place);
   void Closed(const TfrmMessage& notice);
+  // Moves the open notices into the places of the work area as it is now; those past its last place wait again.
+  void Replace();
   void HandleMessage(TMessage& message);
   void ReportPutOut();
 
   IModuleHost& host_;
   TMaker maker_;
+  TWorkArea work_area_;
   TNoticeQueue queue_{kMaxWaitingClosing, kMaxWaitingKept};
   std::vector<TPlace> places_;
   bool serve_pending_ = false;
+  bool replace_pending_ = false;
   // Since the log last told of it: a window that could not be made, and notices put out or refused.
   bool failing_ = false;
   size_t put_out_ = 0;

@@ -47,72 +47,33 @@ TEST(NoticeText, WithoutTheFileTheTitleStaysAndTheTextIsEmpty) {
   EXPECT_EQ(content.Picture, "");
 }
 
-TEST(NoticePlacement, RestsOnTheWorkAreasRightAndBottomEdgesAndStacks) {
-  struct Case {
-    TRect work_area;
-    int open;
-    TRect expected;
-  };
-  const Case cases[] = {
-      {{0, 0, 1024, 738}, 0, {693, 539, 1024, 738}},
-      {{0, 0, 1024, 738}, 1, {693, 340, 1024, 539}},
-      {{0, 0, 1024, 738}, 3, {693, 539 - 3 * 199, 1024, 738 - 3 * 199}},
-      // From the fourth open one on, 30 pixels each.
-      {{0, 0, 1024, 738}, 4, {693, 539 - 120, 1024, 738 - 120}},
-      {{0, 0, 1024, 738}, 5, {693, 539 - 150, 1024, 738 - 150}},
-      // A task bar at the top or on the left moves the work area's origin: the edges still hold.
-      {{0, 30, 1024, 768}, 0, {693, 569, 1024, 768}},
-      {{60, 0, 1024, 768}, 0, {693, 569, 1024, 768}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(NoticeBounds(c.work_area, 331, 199, c.open), c.expected) << c.open << " " << c.work_area.Top;
-  }
-  EXPECT_EQ(NoticeStackRaise(0, 199), 0);
-  EXPECT_EQ(NoticeStackRaise(-1, 199), 0);
-}
-
-TEST(NoticePlacement, TheLayoutHoldsOnlyPlacesInsideTheWorkAreaAndAtLeastOne) {
-  const auto inside = [](const TRect& place, const TRect& work) {
-    return place.Left >= work.Left && place.Top >= work.Top && place.Right <= work.Right && place.Bottom <= work.Bottom;
-  };
+TEST(NoticePlacement, StacksFromTheCornerAHeightApartAndOnlyInsideTheWorkArea) {
   struct Case {
     TRect work_area;
     int max_count;
-    size_t places;
+    std::vector<int> tops;
   };
   const Case cases[] = {
-      // Four a height apart, then 30 pixels each until the top: 4 + (1024 - 199 - 120) / 30 + 1.
-      {{0, 0, 1280, 1024}, 100, 28},
-      {{0, 0, 1280, 1024}, 32, 28},
-      {{0, 0, 1280, 1024}, 10, 10},
-      // The fourth (three heights up) would stick out at the top: it is left out, the 30-pixel steps are not.
-      {{0, 0, 1024, 768}, 100, 18},
-      {{0, 40, 1920, 1080}, 100, 4 + (1080 - 40 - 199 - 120) / 30 + 1},
-      // Room for the corner only; then for two a height apart and three of the 30-pixel steps.
-      {{0, 0, 800, 300}, 100, 1},
-      {{0, 0, 800, 400}, 100, 5},
+      {{0, 0, 1024, 738}, 100, {539, 340, 141}},
+      {{0, 0, 1280, 1024}, 100, {825, 626, 427, 228, 29}},
+      {{0, 0, 1280, 1024}, 2, {825, 626}},
+      {{0, 0, 1280, 1024}, 0, {}},
+      // A task bar at the top or on the left moves the work area's origin: the edges still hold.
+      {{0, 30, 1024, 768}, 100, {569, 370, 171}},
+      {{60, 0, 1024, 768}, 100, {569, 370, 171}},
+      // Room for exactly two.
+      {{0, 2, 800, 400}, 100, {201, 2}},
+      // Too small for one: its top and right edges, where the close picture is, stay inside.
+      {{0, 20, 300, 180}, 100, {20}},
   };
   for (const Case& c : cases) {
     const std::vector<TRect> places = NoticeLayout(c.work_area, 331, 199, c.max_count);
-    EXPECT_EQ(places.size(), c.places) << c.work_area.Bottom;
+    ASSERT_EQ(places.size(), c.tops.size()) << c.work_area.Bottom;
     for (size_t k = 0; k < places.size(); ++k) {
-      EXPECT_TRUE(inside(places[k], c.work_area)) << c.work_area.Bottom << " " << k;
-      EXPECT_EQ(places[k].Right, c.work_area.Right);
-      EXPECT_EQ(places[k].Bottom - places[k].Top, 199);
+      EXPECT_EQ(places[k], (TRect{c.work_area.Right - 331, c.tops[k], c.work_area.Right, c.tops[k] + 199}))
+          << c.work_area.Bottom << " " << k;
     }
-    // The first ones are where the stacking puts them.
-    EXPECT_EQ(places[0], NoticeBounds(c.work_area, 331, 199, 0));
   }
-  const std::vector<TRect> screen = NoticeLayout({0, 0, 1280, 1024}, 331, 199, 100);
-  for (int open = 0; open < 4; ++open) EXPECT_EQ(screen[open], NoticeBounds({0, 0, 1280, 1024}, 331, 199, open));
-  EXPECT_EQ(screen[4].Top, 1024 - 199 - 120);
-  EXPECT_EQ(screen.back().Top, 1024 - 199 - 30 * 27);
-
-  // Too small a work area for one: one place, its top and right edges (the close picture) inside it.
-  const std::vector<TRect> tiny = NoticeLayout({0, 20, 300, 180}, 331, 199, 100);
-  ASSERT_EQ(tiny.size(), 1u);
-  EXPECT_EQ(tiny[0], (TRect{300 - 331, 20, 300, 20 + 199}));
-  EXPECT_TRUE(NoticeLayout({0, 0, 1280, 1024}, 331, 199, 0).empty());
 }
 
 TEST(NoticeText, NoControlCharacterIsDrawnAndTheTextIsCutAtAWholeCharacter) {

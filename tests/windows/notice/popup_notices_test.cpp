@@ -103,7 +103,7 @@ TEST_F(Notices, StackFromTheCornerAndAFreedPlaceTakesTheNext) {
   EXPECT_EQ(Bounds(fifth), places[3]);
   EXPECT_EQ(fifth.Top(), work.Bottom - 199 - 3 * 199);
   TfrmMessage& sixth = Open("第六条");
-  EXPECT_EQ(sixth.Top(), work.Bottom - 199 - 30 * 4);
+  EXPECT_EQ(sixth.Top(), work.Bottom - 5 * 199);
   for (TfrmMessage* notice : {&second, &third, &fourth, &fifth, &sixth}) CloseAndWait(*notice);
   EXPECT_EQ(popups->OpenPopupCount(), 0);
 }
@@ -199,6 +199,29 @@ TEST_F(Notices, AWindowThatCannotBeMadeIsToldInTheLogAndTheNoticeKeepsItsTurn) {
   EXPECT_EQ(host.Log.size(), 1u);
   EXPECT_EQ(failing.Waiting(), 0u);
   CloseAndWait(*failing.LastNotice());
+}
+
+TEST_F(Notices, WhenTheWorkAreaShrinksTheOpenOnesMoveInAndThoseItNoLongerHoldsWaitTheirTurn) {
+  TRect work{0, 0, 1000, 5 * 199};
+  TPopupNotices notices(host, nullptr, [&] { return work; });
+  for (const char* text : {"一", "二", "三", "四", "五", "六"}) notices.ShowPopupMessageEx(text, "", true, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return notices.OpenPopupCount() == 5; }));
+  EXPECT_EQ(notices.Waiting(), 1u);
+
+  // A task bar comes in at the bottom: room for two, one above the other from its top.
+  work = {0, 0, 1000, 2 * 199 + 50};
+  SendMessageW(notices.OpenNotices()[0]->Handle(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+  ASSERT_TRUE(WaitFor([&] { return notices.OpenPopupCount() == 2 && notices.Waiting() == 4; }));
+  std::vector<TfrmMessage*> open = notices.OpenNotices();
+  EXPECT_EQ(open[0]->HintText(), "一");
+  EXPECT_EQ(open[1]->HintText(), "二");
+  EXPECT_EQ(Bounds(*open[0]), (TRect{669, 50 + 199, 1000, 50 + 2 * 199}));
+  EXPECT_EQ(Bounds(*open[1]), (TRect{669, 50, 1000, 50 + 199}));
+  // Those put back keep their turn before the one that waited already.
+  CloseAndWait(*open[1]);
+  ASSERT_TRUE(WaitFor([&] { return notices.OpenPopupCount() == 2; }));
+  EXPECT_EQ(notices.OpenNotices()[1]->HintText(), "三");
+  for (TfrmMessage* notice : notices.OpenNotices()) CloseAndWait(*notice);
 }
 
 TEST_F(Notices, CloseByTheirTimerUnlessAskedToStay) {
