@@ -140,9 +140,9 @@ void TPopupNotices::Serve() {
   try {
     Show(request, places, static_cast<size_t>(free - places_.begin()));
     failing_ = false;
-  } catch (const std::exception& error) {
+  } catch (...) {
     // The host keeps running, and the notice keeps its turn.
-    if (!failing_) host_.WriteLog("消息提示窗口无法打开, 稍后再试: " + std::string(error.what()));
+    if (!failing_) host_.WriteLog("消息提示窗口无法打开, 稍后再试: " + CurrentExceptionText());
     failing_ = true;
     queue_.PutBack(std::move(request));
     SetTimer(window_.Handle(), kRetryTimer, kRetryMs, nullptr);
