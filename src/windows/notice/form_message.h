@@ -1,5 +1,5 @@
 // The pop-up notice "消息提示": a small window that slides up in the bottom-right corner of the work area with a
-// title, a text in caption markup, a picture and the trader id, rests in the place it is given over the notices
+// title, a text in caption markup, a picture and the trader id, rests in the place it is given above the notices
 // already open, closes by itself after 8 seconds unless it is to stay, and may carry a link "详细>>" that runs a
 // callback. Which place it takes, and when, is the business of TPopupNotices.
 #pragma once
