@@ -91,6 +91,8 @@ def notices_at_once(context):
         trade.push(wire.Packet(FILL_NOTICE, trade._fill_notice()))
     stack_filled("the stack of notices to fill")
     watch_notices(context, before, 12)
+    # Those that could not wait are told of in the host's log.
+    context.host.wait_for("log 消息提示过多")
 
 
 def notices_that_stay(context):
