@@ -76,6 +76,12 @@ TEST(TradeNotices, TheRecordKeepsItsWidthAndTheCodeDecidesWhetherItStays) {
   const TTradeNotice full = notice("001", "通知", std::string(200, 'z'));
   EXPECT_EQ(full.Title, "通知");
   EXPECT_EQ(full.Text, std::string(70, 'z'));
+  // The record's end falls on the first byte of a Chinese character: the text ends with the last whole one.
+  const TTradeNotice cut = notice("001", "通知", std::string(69, 'z') + "中文");
+  EXPECT_EQ(cut.Text, std::string(69, 'z'));
+  const TTradeNotice chinese = notice(
+      "001", "通知", "x" + std::string("中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文"));
+  EXPECT_EQ(chinese.Text, "x中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文");
 
   const auto empty = NoticeRecord("");
   EXPECT_EQ(std::string(empty.data(), empty.size()), std::string(120, ' '));

@@ -8,8 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
-from inspection import Inspector, check_round_trips  # noqa: E402
-from test_host import DIST, Host  # noqa: E402
+from inspection import check_round_trips  # noqa: E402
 from test_leaks import click, gone, key, shown  # noqa: E402
 from test_notice import shows_link, wait_until, windows  # noqa: E402
 from host_session import HostSession  # noqa: E402
@@ -21,12 +20,8 @@ NOTICE_LINK = (290, 187)
 
 class LeaksAfterLogin(unittest.TestCase):
     def test_the_windows_after_a_login(self):
-        servers = practice.start_servers(self)
+        servers, host, inspector = practice.log_in_inspected(self)
         trade = servers["Trade"]
-        trade.push_after_firm_info = False
-        host = Host(self, module=DIST / "QuorvelSystem.dll")
-        inspector = Inspector(host.directory, host.trace_path)
-        practice.log_in(host, servers, *inspector.arguments())
         main = shown("Quorvel 主程序.*")
 
         def firm_info():

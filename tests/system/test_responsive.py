@@ -13,8 +13,13 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
 import responsive  # noqa: E402
+import wire  # noqa: E402
+from inspection import Inspector, settled  # noqa: E402
 from test_host import DIST, Host  # noqa: E402
+from test_notice import check_notices_inside_the_screen, close_notices_on_screen, notice_body, notice_places  # noqa: E402
+from test_notice import stacked_places, wait_until  # noqa: E402
 from test_pages import ended_by  # noqa: E402
+from trade_server import FILL_NOTICE, NOTICE  # noqa: E402
 
 MAIN = "Quorvel .*"
 # The longest the main window may take to answer. Work that grows with the input is done in slices of a small
@@ -49,8 +54,85 @@ def logged_in(context):
     context.host.wait_for("code E001")
 
 
+def with_inspection(context):
+    """No notice at the login, and the host answers inspection."""
+    context.servers["Trade"].push_after_firm_info = False
+    context.inspector = Inspector(context.host.directory, context.host.trace_path)
+    context.arguments += context.inspector.arguments()
+
+
+def notices_ready(context):
+    """After the login: the trade server, and what the host holds without notices."""
+    logged_in(context)
+    return context.servers["Trade"], settled(context.inspector)
+
+
+def notice_packet(number, code="001"):
+    return wire.Packet(NOTICE, notice_body(code, "通知%d" % number, "第%d条通知" % number))
+
+
+def stack_filled(what):
+    full = len(stacked_places(1000))
+    wait_until(lambda: len(notice_places()) == full, what)
+
+
+def watch_notices(context, before, seconds):
+    """For so long, every notice stays inside the screen and the host's windows and GDI objects within bounds."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        check_notices_inside_the_screen(context.test, context.inspector, before)
+        time.sleep(0.5)
+
+
+def notices_at_once(context):
+    trade, before = notices_ready(context)
+    for number in range(500):
+        trade.push(notice_packet(number))
+        trade.push(wire.Packet(FILL_NOTICE, trade._fill_notice()))
+    stack_filled("the stack of notices to fill")
+    watch_notices(context, before, 12)
+    # Those that could not wait are told of in the host's log.
+    context.host.wait_for("log 消息提示过多")
+
+
+def notices_that_stay(context):
+    trade, before = notices_ready(context)
+    for number in range(150):
+        trade.push(notice_packet(number, "003" if number % 2 else "004"))
+    stack_filled("the stack of notices to fill")
+    check_notices_inside_the_screen(context.test, context.inspector, before)
+    # Every one is seen once the trader closes those on the screen, and the host ends with more open and waiting.
+    context.test.assertEqual(len(close_notices_on_screen(context.test)), 150)
+    for number in range(150):
+        trade.push(notice_packet(number, "003"))
+    stack_filled("the stack of notices to fill again")
+    check_notices_inside_the_screen(context.test, context.inspector, before)
+
+
+def notices_in_a_stream(context):
+    trade, before = notices_ready(context)
+    start = time.monotonic()
+    sent = 0
+    checked = start
+    while sent < 400:
+        due = int((time.monotonic() - start) * 20)
+        while sent < min(due, 400):
+            trade.push(notice_packet(sent))
+            sent += 1
+        if time.monotonic() - checked > 1:
+            check_notices_inside_the_screen(context.test, context.inspector, before)
+            checked = time.monotonic()
+        time.sleep(0.02)
+    # What comes last is shown as well.
+    context.test.assertTrue(check_notices_inside_the_screen(context.test, context.inspector, before))
+
+
 CASES = [
     Case("login", "the login sequence against the practice servers", logged_in),
+    Case("7", "500 notices and 500 fill notices at once", notices_at_once, with_inspection),
+    Case("7", "150 notices that stay until closed, closed by the trader, then 150 more", notices_that_stay,
+         with_inspection),
+    Case("7", "a stream of 20 notices a second for 20 seconds", notices_in_a_stream, with_inspection),
 ]
 
 
