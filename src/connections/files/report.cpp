@@ -9,6 +9,7 @@
 #include "base/ini_file.h"
 #include "connections/files/file_filter.h"
 #include "formats/file_bodies.h"
+#include "formats/input_bounds.h"
 #include "formats/packet_types.h"
 #include "toolkit/message_loop.h"
 
@@ -148,7 +149,7 @@ void TFTP_Report::OnPacket(TSocketPacket& packet) {
   try {
     // The folder may have gone since the download began.
     EnsureDirectory(report_dir_);
-    WriteFileAtomically(file, Inflate(packet.BodyView()));
+    WriteFileAtomically(file, Inflate(packet.BodyView(), kMaxInflatedFile));
   } catch (const std::exception& error) {
     Failed(error.what());
     return;
