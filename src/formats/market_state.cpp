@@ -14,13 +14,15 @@ std::string TMarketStateList::MarketId(std::string_view record) {
 }
 
 void TMarketStateList::Check(const std::vector<std::string_view>& records) {
-  // Without a first record, the first one joins the list whatever it holds.
-  size_t added = entries_.empty() && !records.empty() ? 1 : 0;
+  size_t count = entries_.size();
   std::unordered_set<std::string> ids;
   for (const std::string_view record : records) {
     std::string id = MarketId(record);
-    if (id.empty() || index_.contains(id) || !ids.insert(std::move(id)).second) continue;
-    if (entries_.size() + added + ids.size() > kMaxMarkets) {
+    // The first record of an empty list joins it whatever it holds.
+    const bool first = count == 0;
+    if (!first && (id.empty() || index_.contains(id) || ids.contains(id))) continue;
+    if (!id.empty()) ids.insert(std::move(id));
+    if (++count > kMaxMarkets) {
       TStringList().swap(entries_);
       decltype(index_)().swap(index_);
       throw InputRefused(FormatText("市场超过%s个,已释放市场状态", {std::to_string(kMaxMarkets)}));
