@@ -2,8 +2,8 @@
 // table that is the fixtures' own or one read from the input. Every composed text is a list of whole records.
 #include "formats/auction_book.h"
 #include "base/error.h"
-#include "formats/input_bounds.h"
 #include "base/text.h"
+#include "formats/input_bounds.h"
 #include "formats/market_record.h"
 #include "fuzz_input.h"
 #include "support/portable/data_blocks.h"
