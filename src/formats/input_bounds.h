@@ -14,6 +14,12 @@ inline constexpr size_t kMaxInflatedBody = 4 * kMb;
 // A file of "WareParam" or a report once inflated. Real ware files and reports are a few megabytes at most.
 inline constexpr size_t kMaxInflatedFile = 64 * kMb;
 
+// The files of one download whose failures are told one by one; the rest are counted. Each has its line in
+// "Update.log".
+inline constexpr size_t kMaxToldSaveFailures = 10;
+// The reports that the report download remembers, the latest ones.
+inline constexpr size_t kMaxReportFiles = 1000;
+
 // The auction data. A real market auctions some hundreds, at most a few thousand wares at a time, each record of it
 // under 200 bytes, and a snapshot of them all is a few hundred kilobytes in a few parts.
 // The parts of one text, joined, and a text alone.
@@ -24,6 +30,9 @@ inline constexpr size_t kMaxAuctionRecord = 1024;
 inline constexpr size_t kMaxAuctionRecords = 50'000;
 // The keys of each table: the wares, the extras and the flags.
 inline constexpr size_t kMaxAuctionKeys = 20'000;
+
+// The lines of one fill notice: a real one reports a few fills, and a notice shows some lines of it.
+inline constexpr size_t kMaxFillNoticeLines = 50;
 
 // The market states: a real server has a handful of markets, each record of a few hundred bytes.
 inline constexpr size_t kMaxMarkets = 256;

@@ -157,6 +157,8 @@ void TFTP_Report::OnPacket(TSocketPacket& packet) {
   ProcessMessages();
   saved_file_ = PathToText(file);
   files_.push_back(saved_file_);
+  // Reports that the server sends without end are remembered only as the latest.
+  if (files_.size() > kMaxReportFiles) files_.erase(files_.begin());
   if (!on_demand_) {
     last_file_ = saved_file_;
     context_.MessageHub->PostCode(HM_REPORT_READY, reinterpret_cast<WPARAM>(&last_file_), 0);
