@@ -20,6 +20,11 @@ inline constexpr size_t kMaxToldSaveFailures = 10;
 // The reports that the report download remembers, the latest ones.
 inline constexpr size_t kMaxReportFiles = 1000;
 
+// The block tables of one data directory: a real one has some tens of tables, the largest of a few thousand rows of
+// some tens of columns. Each file is bounded as a downloaded one is.
+inline constexpr size_t kMaxDataTables = 1000;
+inline constexpr size_t kMaxDataValues = 2'000'000;
+
 // The auction data. A real market auctions some hundreds, at most a few thousand wares at a time, each record of it
 // under 200 bytes, and a snapshot of them all is a few hundred kilobytes in a few parts.
 // The parts of one text, joined, and a text alone.
