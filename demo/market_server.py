@@ -141,6 +141,7 @@ class MarketServer(wire.Running):
         self.reject_logins = 0         # so many further logins are rejected, whatever the password
         self.interval = None           # seconds between updates of the trickle; None: only `tick` sends them
         self.flood_on_subscribe = None  # seconds of `flood` that each new subscriber gets; None: no flood
+        self.attack_on_subscribe = None  # (what, count) of `attack` that each new subscriber gets; None: none
         self.wares = [Ware(row) for row in WARES]
         self.wares[-1].hidden = True
         self.market_states = {mid: "4" for mid, _ in MARKETS}
@@ -255,6 +256,8 @@ class MarketServer(wire.Running):
             self._send(session.connection, wire.Packet(FLAG, self._flags(self.wares)))
         if self.flood_on_subscribe:
             threading.Thread(target=self.flood, args=(self.flood_on_subscribe,), daemon=True).start()
+        if self.attack_on_subscribe:
+            threading.Thread(target=self.attack, args=self.attack_on_subscribe, daemon=True).start()
 
     # What the server sends.
 
@@ -405,6 +408,14 @@ class MarketServer(wire.Running):
                 self.tick()
 
 
+def attack_option(text):
+    """A command line's "WHAT=COUNT" for --attack: (WHAT, COUNT)."""
+    what, _, count = text.partition("=")
+    if what not in MarketServer.ATTACKS or not count.isdigit():
+        raise ValueError("an attack is WHAT=COUNT, WHAT one of %s, not %r" % (", ".join(MarketServer.ATTACKS), text))
+    return what, int(count)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=0, help="0 takes any free port")
@@ -415,6 +426,9 @@ def main():
     parser.add_argument("--chunk", type=int, help="send in pieces of this many bytes")
     parser.add_argument("--flood", type=float, metavar="SECONDS",
                         help="each subscriber gets quotes as fast as it takes them for so many seconds")
+    parser.add_argument("--attack", type=attack_option, metavar="WHAT=COUNT",
+                        help="each subscriber gets COUNT packets of an attack, one of: keys (extras of 1,500 new keys "
+                             "each), parts (snapshot parts without a last one), bomb (quotes that inflate to 60 MB)")
     parser.add_argument("--fault", action="append", default=[], type=wire.fault_option, metavar="TYPE=FAULT",
                         help=wire.FAULT_HELP.replace("WHAT", "TYPE (61441 is the login)"))
     options = parser.parse_args()
@@ -426,6 +440,7 @@ def main():
     server.compress = options.compress
     server.chunk = options.chunk
     server.flood_on_subscribe = options.flood
+    server.attack_on_subscribe = options.attack
     server.faults = {int(kind): fault for kind, fault in options.fault}
     wire.run_until_stdin_closes(server, "market server")
 
