@@ -88,13 +88,14 @@ size_t NewKeys(const std::vector<std::string_view>& records, const Has& has, siz
   return seen.size();
 }
 
-size_t RoomIn(size_t size) {
-  return size < kMaxAuctionKeys ? kMaxAuctionKeys - size : 0;
-}
-
-// What a table's bound is called when the log tells it.
-std::string KeysRefusal(std::string_view what, bool released) {
-  return FormatText("%s超过%s个", {what, std::to_string(kMaxAuctionKeys)}) + (released ? ",该表已释放" : "");
+// Refuses records whose new keys would take a table of `size` past its bound, releasing the table first.
+template <typename Has, typename Release>
+void BoundKeys(const std::vector<std::string_view>& records, size_t size, const Has& has, const Release& release,
+               std::string_view what) {
+  const size_t room = size < kMaxAuctionKeys ? kMaxAuctionKeys - size : 0;
+  if (NewKeys(records, has, room) <= room) return;
+  release();
+  throw InputRefused(FormatText("%s超过%s个,该表已释放", {what, std::to_string(kMaxAuctionKeys)}));
 }
 
 template <typename Container>
@@ -222,50 +223,44 @@ size_t TAuctionBook::PartsCapacity() const {
 std::vector<std::string_view> TAuctionBook::Records(TAuctionKind kind, std::string_view text) {
   if (text.size() > kMaxAuctionText) throw InputRefused("一段数据超过" + SizeText(kMaxAuctionText));
   std::vector<std::string_view> records = SplitRecordsBounded(text, kMaxAuctionRecords, kMaxAuctionRecord);
+  const auto has_ware = [this](std::string_view key) {
+    return ware_index_.Find(key, [this](size_t i) -> const std::string& { return wares_[i].WAREID; }).has_value();
+  };
+  const auto has_extra = [this](std::string_view key) {
+    return extra_index_.Find(key, [this](size_t i) -> const std::string& { return extras_[i]->Key; }).has_value();
+  };
   const auto has_flag = [this](std::string_view key) {
     return flag_index_.Find(key, [this](size_t i) -> const std::string& { return flags_[i]->WareID; }).has_value();
   };
+  const auto release_extras = [this] {
+    Release(extras_);
+    extra_index_ = TTextIndex();
+  };
   switch (kind) {
-    case TAuctionKind::kExtra: {
-      const auto has = [this](std::string_view key) {
-        return extra_index_.Find(key, [this](size_t i) -> const std::string& { return extras_[i]->Key; }).has_value();
-      };
-      if (NewKeys(records, has, RoomIn(extras_.size())) > RoomIn(extras_.size())) {
-        Release(extras_);
-        extra_index_ = TTextIndex();
-        throw InputRefused(KeysRefusal("附加数据", true));
-      }
+    case TAuctionKind::kExtra:
+      BoundKeys(records, extras_.size(), has_extra, release_extras, "附加数据");
       break;
-    }
     case TAuctionKind::kFlag:
-      if (NewKeys(records, has_flag, RoomIn(flags_.size())) > RoomIn(flags_.size())) {
-        ReleaseFlags();
-        throw InputRefused(KeysRefusal("品种标志", true));
-      }
+      BoundKeys(
+          records, flags_.size(), has_flag, [this] { ReleaseFlags(); }, "品种标志");
       break;
-    default: {
+    case TAuctionKind::kWare:
       // A snapshot takes the place of every ware: it is bounded alone, and leaves the wares as they were.
-      if (kind == TAuctionKind::kWare) {
-        if (NewKeys(
-                records, [](std::string_view) { return false; }, kMaxAuctionKeys) > kMaxAuctionKeys) {
-          throw InputRefused(KeysRefusal("品种", false));
-        }
-      } else {
-        const auto has = [this](std::string_view key) {
-          return ware_index_.Find(key, [this](size_t i) -> const std::string& { return wares_[i].WAREID; }).has_value();
-        };
-        if (NewKeys(records, has, RoomIn(wares_.size())) > RoomIn(wares_.size())) {
-          ClearWares();
-          throw InputRefused(KeysRefusal("品种", true));
-        }
+      if (NewKeys(
+              records, [](std::string_view) { return false; }, kMaxAuctionKeys) > kMaxAuctionKeys) {
+        throw InputRefused(FormatText("品种超过%s个", {std::to_string(kMaxAuctionKeys)}));
       }
-      // Every ware composed gets its flag.
-      if (NewKeys(records, has_flag, RoomIn(flags_.size())) > RoomIn(flags_.size())) {
-        ReleaseFlags();
-        throw InputRefused(KeysRefusal("品种标志", true));
-      }
+      BoundKeys(
+          records, flags_.size(), has_flag, [this] { ReleaseFlags(); }, "品种标志");
       break;
-    }
+    case TAuctionKind::kQuote:
+    case TAuctionKind::kState:
+      BoundKeys(
+          records, wares_.size(), has_ware, [this] { ClearWares(); }, "品种");
+      // Every ware composed gets its flag.
+      BoundKeys(
+          records, flags_.size(), has_flag, [this] { ReleaseFlags(); }, "品种标志");
+      break;
   }
   return records;
 }
