@@ -113,6 +113,8 @@ TStringList FillNoticeLines(TAnalyzeFormatString& parser, std::string_view body)
   if (count > kMaxFillNoticeLines) {
     lines.push_back(FormatText("……另有%s笔成交未列出", {std::to_string(count - kMaxFillNoticeLines)}));
   }
+  // The table is read once: a long one keeps no room after it.
+  parser.Clear();
   return lines;
 }
 
