@@ -93,6 +93,40 @@ TEST_F(WareInfoTest, NamesFromTheServerStayInsideTheDataDirectory) {
                                                   "暂停下载", "文件名[..\\escaped.Dat]无效,未保存."}));
 }
 
+TEST_F(WareInfoTest, NamesThatNoFilePacketCarriesOrThatNameAListedFileAgainAreNotAskedFor) {
+  // A file packet names its file in 32 bytes: a longer name would come cut, here as another listed file. Two names
+  // that the file system takes for one file would take turns with its content; the first of them counts. A draft's
+  // name would be cleared away before the next login.
+  const std::string fits = std::string(28, 'F') + ".Dat";
+  const std::string too_long = fits + ".bak";
+  const std::string very_long(300, 'L');
+  const std::string draft = "Ware.Dat.0123456789abcdef.qvdraft";
+  Serve("Case.bin", "the first twin");
+  Serve(fits, "thirty-two bytes of name");
+  Serve(too_long, "would overwrite the other");
+  StartServer("--list-extra CASE.bin --list-extra " + very_long + " --list-extra " + draft);
+  ASSERT_TRUE(ware_info_->Execute()) << ware_info_->GetLastError();
+  const std::vector<std::string> refused{"文件名[" + too_long + "]无效,不予下载.", "文件名[CASE.bin]无效,不予下载.",
+                                         "文件名[" + very_long + "]无效,不予下载.",
+                                         "文件名[" + draft + "]无效,不予下载."};
+  // The served folder holds only these, so the built-in files are not served.
+  const std::string asked = "Case.bin," + fits;
+  std::vector<std::string> expected = refused;
+  expected.push_back("准备下载文件:" + asked);
+  for (const std::string& name : {std::string("Case.bin"), fits}) expected.push_back("下载文件[" + name + "]成功.");
+  EXPECT_EQ(LogLines(), expected);
+  EXPECT_EQ(Local("Case.bin"), "the first twin");
+  EXPECT_EQ(Local(fits), "thirty-two bytes of name");
+  EXPECT_FALSE(FileExists(host_.DataPath / too_long));
+
+  // The next login finds everything current, and says again what it left out.
+  ASSERT_TRUE(ware_info_->Execute()) << ware_info_->GetLastError();
+  EXPECT_EQ(Requests().size(), 3u);
+  EXPECT_EQ(Requests()[1], "w 8888 " + asked);
+  EXPECT_EQ(LogLines().size(), expected.size() + refused.size());
+  EXPECT_EQ(Local("Case.bin"), "the first twin");
+}
+
 TEST_F(WareInfoTest, ADamagedFileFailsTheStepOnceTheLastHasCome) {
   StartServer("--damage Config.Dat");
   EXPECT_FALSE(ware_info_->Execute());
