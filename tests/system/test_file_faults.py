@@ -14,6 +14,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -321,7 +322,24 @@ class FileFaults(unittest.TestCase):
         def writable_again():
             row["disk"].set_read_only(False)
 
+        def kill_at_first_draft():
+            """Kills the host while it writes: at the first draft it makes, whichever file that is for. A draft
+            planted beside stands for one whose kill came in time."""
+            files.set_file("Big.bin", bytes(20 * 1024 * 1024))
+            self.host.trace_path.unlink(missing_ok=True)
+            practice.start(self.host, self.servers)
+            deadline, polls = time.monotonic() + PATIENCE, 0
+            while not drafts(self.data) and self.host.process.poll() is None and time.monotonic() < deadline:
+                polls += 1
+                if polls % 100 == 0 and "code E001" in self.host.trace():
+                    break
+                time.sleep(0.001)
+            self.host.stop()
+            self.assertEqual(self.host.process.returncode, -signal.SIGKILL)
+            wait_until(lambda: not self.servers["Trade"].sessions(), "the killed host's connection to end")
+
         def drafts_of_a_killed_host():
+            kill_at_first_draft()
             (self.data / planted).write_bytes(bytes(27 * 1024))
             (trader / (REPORT + ".fedcba9876543210.qvdraft")).write_bytes(b"half a report")
             (self.data / traders_own).write_bytes(b"the trader's")
