@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "base/encoding.h"
 #include "base/files.h"
 #include "files_fixture.h"
@@ -58,14 +61,19 @@ TEST_F(WareInfoTest, AServerThatDiesInADownloadLeavesTheOldFilesWholeAndTheNextP
             context_.Texts.Format(S_Hint_UpdateData_Error, {context_.Texts.Text(S_Hint_Disconnect)}));
   EXPECT_EQ(Local("Config.Dat"), "new configuration");
   EXPECT_EQ(Local("JJWare.Dat"), old_ware);
-  for (const auto& entry : std::filesystem::directory_iterator(host_.DataPath)) {
-    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
-  }
+  const auto drafts = [&] {
+    return std::ranges::count_if(std::filesystem::directory_iterator(host_.DataPath),
+                                 [](const auto& entry) { return IsDraftName(entry.path().filename()); });
+  };
+  EXPECT_EQ(drafts(), 0);
 
+  // A run that was killed while it wrote left its draft; the next pass clears it.
+  std::ofstream(host_.DataPath / "JJWare.Dat.0123456789abcdef.qvdraft", std::ios::binary) << "half a file";
   StartServer();
   ASSERT_TRUE(ware_info_->Execute()) << ware_info_->GetLastError();
   EXPECT_EQ(Local("JJWare.Dat"), "new wares");
   EXPECT_EQ(LogLines().back(), "下载文件[JJWare.Dat]成功.");
+  EXPECT_EQ(drafts(), 0);
 }
 
 TEST_F(WareInfoTest, FailsWithTheReasonWhenTheListCannotBeHad) {
