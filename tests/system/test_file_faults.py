@@ -316,11 +316,14 @@ class FileFaults(unittest.TestCase):
             row["disk"] = SmallDisk(self, self.data)
             row["disk"].set_read_only(True)
 
+        # What frees the way again also runs when what blocked it never came, as when no disk could be mounted.
         def free_disk():
-            row["disk"].free()
+            if "disk" in row:
+                row["disk"].free()
 
         def writable_again():
-            row["disk"].set_read_only(False)
+            if "disk" in row:
+                row["disk"].set_read_only(False)
 
         def kill_at_first_draft():
             """Kills the host while it writes: at the first draft it makes, whichever file that is for. A draft
@@ -346,7 +349,7 @@ class FileFaults(unittest.TestCase):
             row["kept"] = [traders_own]
 
         def remove_traders_own():
-            (self.data / traders_own).unlink()
+            (self.data / traders_own).unlink(missing_ok=True)
 
         def another_client_writing_a_draft():
             (self.data / planted).write_bytes(b"being written")
@@ -356,8 +359,13 @@ class FileFaults(unittest.TestCase):
         def another_client_writing_the_file():
             row["holder"] = hold(self, ware, "write")
 
+        def report_open_elsewhere():
+            serve_report("新结算单".encode("gbk"))
+            row["holder"] = hold(self, trader / REPORT)
+
         def stop_holding():
-            let_go(row["holder"])
+            if "holder" in row:
+                let_go(row["holder"])
 
         def names_no_packet_carries():
             files.set_file("Case.bin", b"the first twin")
@@ -379,6 +387,8 @@ class FileFaults(unittest.TestCase):
                   stop_holding),
                  ("another client writing the ware file", another_client_writing_the_file, "box",
                   update_failed + "文件正被另一程序使用", stop_holding),
+                 ("the report open in another program", report_open_elsewhere, "report",
+                  report_failed + "文件正被另一程序使用", stop_holding),
                  ("names that no file packet carries, and two for one file", names_no_packet_carries, "login", None,
                   lambda: None)]
         for rows, (name, arrange, way, reads, release) in enumerate(cases, 2):
