@@ -62,6 +62,7 @@ void TFTP_Report::DownloadToday() {
   std::string folder_error;
   try {
     EnsureDirectory(report_dir_);
+    ClearDrafts(report_dir_);
   } catch (const Error& error) {
     folder_error = error.what();
   }
