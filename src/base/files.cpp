@@ -1,15 +1,24 @@
 #include "base/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <random>
+#include <set>
+#include <thread>
 
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
+#include <share.h>
 #else
 #include <unistd.h>
 #endif
@@ -116,11 +125,13 @@ bool IsAmbiguous(std::error_code cause) {
          cause == std::errc::is_a_directory || cause == std::errc::not_a_directory || cause == std::errc::file_exists;
 }
 
+[[noreturn]] void FailWith(std::string_view pattern, const std::filesystem::path& path, std::string_view words) {
+  throw FileError(FormatText(pattern, {PathToText(path), words}), std::string(words));
+}
+
 [[noreturn]] void Fail(std::string_view pattern, const std::filesystem::path& path, FileAction action,
                        std::error_code cause = LastError()) {
-  std::string words = FileErrorCause(path, action, cause);
-  const std::string message = FormatText(pattern, {PathToText(path), words});
-  throw FileError(message, std::move(words));
+  FailWith(pattern, path, FileErrorCause(path, action, cause));
 }
 
 File Open(const std::filesystem::path& path, const char* mode) {
@@ -132,28 +143,164 @@ File Open(const std::filesystem::path& path, const char* mode) {
 #endif
 }
 
-// A rename over a file that another program holds open is refused as "access denied", without the system's code.
-// Opening the file for update, which changes nothing in it, tells the two apart.
-bool HeldByAnotherProgram([[maybe_unused]] const std::filesystem::path& path) {
+// A file opened with the runtime's lowest calls, so that each failure keeps the cause of the call that failed.
+class Descriptor {
+ public:
+  explicit Descriptor(int handle) : handle_(handle) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { Close(); }
+
+  explicit operator bool() const { return handle_ >= 0; }
+  int Get() const { return handle_; }
+  // A network drive may write only now, so closing can fail with a cause of its own.
+  bool Close() {
+    if (handle_ < 0) return true;
+    ClearLastError();
 #ifdef _WIN32
-  return !Open(path, "r+b") && LastError() == std::errc::device_or_resource_busy;
+    const bool closed = _close(handle_) == 0;
 #else
-  return false;
+    const bool closed = close(handle_) == 0;
+#endif
+    handle_ = -1;
+    return closed;
+  }
+
+ private:
+  int handle_ = -1;
+};
+
+// The draft is made anew, never opened when it is there, and nobody else may open it while it is written: the
+// system then also refuses to delete it under its writer.
+enum class OpenFor { kDraft, kAppend };
+
+Descriptor OpenForWriting(const std::filesystem::path& path, OpenFor purpose) {
+  ClearLastError();
+#ifdef _WIN32
+  const int flags =
+      _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT | (purpose == OpenFor::kDraft ? _O_EXCL : _O_APPEND);
+  const int share = purpose == OpenFor::kDraft ? _SH_DENYRW : _SH_DENYNO;
+  return Descriptor(_wsopen(path.c_str(), flags, share, _S_IREAD | _S_IWRITE));
+#else
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (purpose == OpenFor::kDraft ? O_EXCL : O_APPEND);
+  return Descriptor(open(path.c_str(), flags, 0666));
 #endif
 }
 
-// A file that did not open keeps the cause of its opening.
-bool WriteAll(const File& file, std::string_view bytes) {
-  if (!file) return false;
-  ClearLastError();
-  return (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, file.get()) == 1) && std::fflush(file.get()) == 0;
+int64_t Seek(const Descriptor& file, int64_t offset, int origin) {
+#ifdef _WIN32
+  return _lseeki64(file.Get(), offset, origin);
+#else
+  return lseek(file.Get(), offset, origin);
+#endif
 }
 
-bool ForceToDisk(const File& file) {
+// Writes all of the bytes, or gives the cause of the call that got no further. The runtime of Windows answers a write
+// that only partly fits on the disk as a failure with whatever cause an earlier call left, so a failed call that moved
+// the file's position has written that part, and the call after it, which cannot write anything, tells why.
+std::error_code WriteAll(const Descriptor& file, std::string_view bytes, OpenFor purpose, size_t& written) {
+  constexpr size_t kMostInOneCall = size_t{1} << 20;
+  while (!bytes.empty()) {
+    // Appending writes at the end, wherever another writer of the file has moved it.
+    const int64_t before = Seek(file, 0, purpose == OpenFor::kAppend ? SEEK_END : SEEK_CUR);
+    const auto count = static_cast<unsigned>(std::min(bytes.size(), kMostInOneCall));
+    ClearLastError();
 #ifdef _WIN32
-  return _commit(_fileno(file.get())) == 0;
+    const int64_t result = _write(file.Get(), bytes.data(), count);
 #else
-  return fsync(fileno(file.get())) == 0;
+    const int64_t result = write(file.Get(), bytes.data(), count);
+#endif
+    const std::error_code cause = LastError();
+    const int64_t moved = result >= 0 ? result : before < 0 ? 0 : Seek(file, 0, SEEK_CUR) - before;
+    if (moved > 0) {
+      const auto part = static_cast<size_t>(std::min<int64_t>(moved, static_cast<int64_t>(bytes.size())));
+      bytes.remove_prefix(part);
+      written += part;
+    } else if (result < 0) {
+      return cause;
+    } else {
+      // A call that writes nothing and names no cause finds no room.
+      return std::make_error_code(std::errc::no_space_on_device);
+    }
+  }
+  return {};
+}
+
+std::error_code ForceToDisk(const Descriptor& file) {
+  ClearLastError();
+#ifdef _WIN32
+  if (_commit(file.Get()) != 0) return LastError();
+#else
+  if (fsync(file.Get()) != 0) return LastError();
+#endif
+  return {};
+}
+
+// Cuts an append that failed back off, so that a log keeps whole lines; only when no other writer appended since.
+void CutBack(const Descriptor& file, int64_t size, int64_t expected_end) {
+  if (size < 0 || Seek(file, 0, SEEK_END) != expected_end) return;
+#ifdef _WIN32
+  _chsize_s(file.Get(), size);
+#else
+  [[maybe_unused]] const int ignored = ftruncate(file.Get(), size);
+#endif
+}
+
+// A draft is named "<file>.<16 hexadecimal digits>.qvdraft": the digits are drawn at random, so that no writer of
+// another process, prefix or machine picks the same name, and the ending is one that no other file has.
+constexpr std::string_view kDraftEnding = ".qvdraft";
+constexpr size_t kDraftIdDigits = 16;
+
+uint64_t NewDraftId() {
+  static std::mutex mutex;
+  static std::mt19937_64 generator = [] {
+    std::random_device device;
+    // The clock and the process also go in, in case the runtime's device is no source of chance.
+    const auto now = static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    std::seed_seq seed{device(),
+                       device(),
+                       device(),
+                       device(),
+                       static_cast<unsigned>(now),
+                       static_cast<unsigned>(now >> 32),
+                       static_cast<unsigned>(getpid())};
+    return std::mt19937_64(seed);
+  }();
+  const std::scoped_lock lock(mutex);
+  return generator();
+}
+
+std::filesystem::path DraftPath(const std::filesystem::path& path) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  std::string suffix = ".";
+  const uint64_t id = NewDraftId();
+  for (size_t i = kDraftIdDigits; i-- > 0;) suffix += kDigits[(id >> (4 * i)) & 0xF];
+  std::filesystem::path draft = path;
+  draft += suffix + std::string(kDraftEnding);
+  return draft;
+}
+
+// The drafts of a folder are cleared once in each process before it first writes there; a caller that uses a folder
+// at times of its own clears them itself.
+void ClearDraftsOnce(const std::filesystem::path& folder) {
+  constexpr size_t kMostFolders = 64;
+  static std::mutex mutex;
+  static std::set<std::filesystem::path> cleared;
+  {
+    const std::scoped_lock lock(mutex);
+    if (cleared.size() >= kMostFolders) cleared.clear();
+    if (!cleared.insert(folder.lexically_normal()).second) return;
+  }
+  ClearDrafts(folder);
+}
+
+// Another program holds the file so that it cannot be replaced: one that lets nobody else write it, or one that lets
+// others write it but not delete it, which leaves it open to an update by us and yet not to a rename over it.
+bool HeldAgainstReplacing([[maybe_unused]] const std::filesystem::path& path) {
+#ifdef _WIN32
+  return FileExists(path) && (Open(path, "r+b") || LastError() == std::errc::device_or_resource_busy);
+#else
+  return false;
 #endif
 }
 
@@ -206,10 +353,6 @@ std::string FileErrorCause(const std::filesystem::path& path, FileAction action,
           action != FileAction::kMakeFolder && std::filesystem::is_directory(path.parent_path(), ignored);
       return std::string(folder_there ? file_cause::kFileNotFound : file_cause::kPathNotFound);
     }
-    if (cause == std::errc::permission_denied && cause.category() == std::generic_category() &&
-        action != FileAction::kMakeFolder && HeldByAnotherProgram(path)) {
-      return std::string(file_cause::kInUse);
-    }
   }
 #ifdef _WIN32
   if (cause.category() == std::system_category()) {
@@ -255,27 +398,91 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   // What stands in the way is refused before a draft is made. Windows refuses to rename over a read-only file, and
   // other systems do not, so that is refused here everywhere.
   if (const std::string obstacle = PathObstacle(path, FileAction::kWrite); !obstacle.empty()) {
-    throw FileError(FormatText(kCannotWrite, {PathToText(path), obstacle}), obstacle);
+    FailWith(kCannotWrite, path, obstacle);
   }
-  // Two clients can share a directory, so the draft is named after its process.
-  std::filesystem::path draft = path;
-  draft += "." + std::to_string(getpid()) + ".tmp";
-  ScopeExit discard([&] {
-    std::error_code ignored;
-    std::filesystem::remove(draft, ignored);
-  });
+  ClearDraftsOnce(path.parent_path());
+  // A name taken by chance, or a draft that another client's clearing took away, costs one more draft.
+  constexpr int kMostDrafts = 4;
+  // A program that reads or writes the file holds it briefly; these waits give it well under a second.
+  constexpr std::array kHeldWaitsMs{10, 20, 40, 80, 150};
+  size_t waits = 0;
+  for (int attempt = 1;; ++attempt) {
+    const std::filesystem::path draft = DraftPath(path);
+    Descriptor file = OpenForWriting(draft, OpenFor::kDraft);
+    if (!file) {
+      const std::error_code cause = LastError();
+      if (cause == std::errc::file_exists && attempt < kMostDrafts) continue;
+      Fail(kCannotWrite, path, FileAction::kWrite, cause);
+    }
+    ScopeExit discard([&] {
+      // Windows deletes no file that is open.
+      file.Close();
+      std::error_code ignored;
+      std::filesystem::remove(draft, ignored);
+    });
+    size_t written = 0;
+    std::error_code cause = WriteAll(file, bytes, OpenFor::kDraft, written);
+    if (!cause) cause = ForceToDisk(file);
+    if (!cause && !file.Close()) cause = LastError();
+    if (cause) Fail(kCannotWrite, path, FileAction::kWrite, cause);
 
-  if (const File file = Open(draft, "wb"); !WriteAll(file, bytes) || !ForceToDisk(file)) {
-    Fail(kCannotWrite, path, FileAction::kWrite);
+    for (;;) {
+      std::filesystem::rename(draft, path, cause);
+      if (!cause) {
+        discard.Dismiss();
+        return;
+      }
+      if (!FileExists(draft)) break;
+      // The library's rename keeps only "access denied" of the system's codes, so the file is looked at: another
+      // program that holds it is waited for a little, then named.
+      if (PathObstacle(path, FileAction::kWrite).empty() && HeldAgainstReplacing(path)) {
+        if (waits == kHeldWaitsMs.size()) FailWith(kCannotWrite, path, file_cause::kInUse);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kHeldWaitsMs[waits++]));
+        continue;
+      }
+      Fail(kCannotWrite, path, FileAction::kWrite, cause);
+    }
+    if (attempt == kMostDrafts) Fail(kCannotWrite, path, FileAction::kWrite, cause);
   }
-  std::error_code cause;
-  std::filesystem::rename(draft, path, cause);
-  if (cause) Fail(kCannotWrite, path, FileAction::kWrite, cause);
-  discard.Dismiss();
 }
 
 void AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
-  if (const File file = Open(path, "ab"); !WriteAll(file, bytes)) Fail(kCannotWrite, path, FileAction::kWrite);
+  const Descriptor file = OpenForWriting(path, OpenFor::kAppend);
+  if (!file) Fail(kCannotWrite, path, FileAction::kWrite);
+  const int64_t start = Seek(file, 0, SEEK_END);
+  size_t written = 0;
+  if (const std::error_code cause = WriteAll(file, bytes, OpenFor::kAppend, written)) {
+    CutBack(file, start, start + static_cast<int64_t>(written));
+    Fail(kCannotWrite, path, FileAction::kWrite, cause);
+  }
+}
+
+bool IsDraftName(const std::filesystem::path& name) {
+  // Compared as the system's own characters, which for these are the same as ASCII everywhere.
+  const auto& text = name.native();
+  const size_t size = kDraftIdDigits + 1 + kDraftEnding.size();
+  if (text.size() <= size) return false;
+  const size_t start = text.size() - size;
+  if (text[start] != '.') return false;
+  for (size_t i = 0; i < kDraftIdDigits; ++i) {
+    const auto c = text[start + 1 + i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  for (size_t i = 0; i < kDraftEnding.size(); ++i) {
+    if (text[start + 1 + kDraftIdDigits + i] != kDraftEnding[i]) return false;
+  }
+  return true;
+}
+
+void ClearDrafts(const std::filesystem::path& folder) {
+  std::error_code cause;
+  for (std::filesystem::directory_iterator entry(folder, cause), end; !cause && entry != end; entry.increment(cause)) {
+    std::error_code ignored;
+    // One that its writer still holds is not deleted: Windows refuses that.
+    if (IsDraftName(entry->path().filename()) && entry->is_regular_file(ignored)) {
+      std::filesystem::remove(entry->path(), ignored);
+    }
+  }
 }
 
 bool IsPlainFileName(std::string_view name) {

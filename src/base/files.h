@@ -73,9 +73,18 @@ void EnsureDirectory(const std::filesystem::path& path);
 std::string ReadWholeFile(const std::filesystem::path& path);
 void ReadFileInBlocks(const std::filesystem::path& path, const std::function<void(std::string_view)>& on_block);
 
-// Writes beside the target and renames over it, so that the target is always whole: the old file or the new one.
+// Writes a draft beside the target and renames it over the target, so that the target is always whole: the old file or
+// the new one. The draft is made new under a name drawn at random, which no other writer holds, and it is gone when
+// this returns; the first write into a folder in a process clears the drafts that were left there.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// A failed append is cut back off, so that a log keeps whole lines.
 void AppendToFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Whether the file name is one that WriteFileAtomically gives its drafts, and no other file has.
+bool IsDraftName(const std::filesystem::path& name);
+// Removes the drafts in the folder that a killed or failed writer left; one that a live writer holds stays (Windows
+// deletes no open file). Nothing else is touched, and nothing fails.
+void ClearDrafts(const std::filesystem::path& folder);
 
 // Whether the GBK name, put after a directory, names an ordinary file directly inside that directory.
 bool IsPlainFileName(std::string_view name);

@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <set>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 #include "base/encoding.h"
 #include "base/error.h"
 #include "base/inflate.h"
 #include "base/ini_file.h"
+#include "base/numbers.h"
 #include "base/text.h"
 #include "support/portable/helpers.h"
 #include "support/portable/temp_dir.h"
@@ -53,6 +62,104 @@ TEST(Files, AWriteReplacesTheFileOrLeavesNothingBehind) {
   AppendToFile(dir / "一/二/log", "b");
   EXPECT_EQ(dir.Read("一/二/log"), "a\nb");
 }
+
+std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(PathToText(entry.path().filename()));
+  return names;
+}
+
+// Written past WriteFileAtomically, which would clear the drafts of the folder first.
+std::filesystem::path Plant(const TempDir& dir, std::string_view name, std::string_view bytes) {
+  const std::filesystem::path path = dir / name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+TEST(Files, ADraftsNameIsOneThatNoOtherFileHas) {
+  for (const char* name :
+       {"Big.bin.0123456789abcdef.qvdraft", "誠.0000000000000000.qvdraft", "a.ffffffffffffffff.qvdraft"}) {
+    EXPECT_TRUE(IsDraftName(PathFromText(name))) << name;
+  }
+  for (const char* name : {"Big.bin.300.tmp", ".0123456789abcdef.qvdraft", "a.0123456789ABCDEF.qvdraft",
+                           "a.0123456789abcde.qvdraft", "a.0123456789abcdefa.qvdraft", "a.0123456789abcdef.qvdraft.txt",
+                           "a.0123456789abcdef.QVDRAFT", "a-0123456789abcdef.qvdraft", "a.qvdraft"}) {
+    EXPECT_FALSE(IsDraftName(PathFromText(name))) << name;
+  }
+}
+
+// What a killed writer left goes at the first write into the folder, and at each clearing; the trader's files stay,
+// and so does a draft that its writer still holds.
+TEST(Files, LeftDraftsAreClearedAndNothingElse) {
+  const TempDir dir;
+  const std::set<std::string> kept{"Big.bin", "Big.bin.300.tmp", "notes.qvdraft", "x.0123456789abcdef.qvdraft"};
+  Plant(dir, "Big.bin", "old");
+  Plant(dir, "Big.bin.300.tmp", "the trader's");
+  Plant(dir, "notes.qvdraft", "the trader's");
+  std::filesystem::create_directory(dir / "x.0123456789abcdef.qvdraft");
+  Plant(dir, "Big.bin.89abcdef01234567.qvdraft", std::string(100'000, 'x'));
+  WriteFileAtomically(dir / "Big.bin", "new");
+  EXPECT_EQ(NamesIn(dir.Path()), kept);
+  EXPECT_EQ(dir.Read("Big.bin"), "new");
+
+  Plant(dir, "Big.bin.0000000000000001.qvdraft", "left");
+  const std::filesystem::path held = Plant(dir, "Big.bin.0000000000000002.qvdraft", "being written");
+  {
+    std::ofstream writer(held, std::ios::app);
+    ClearDrafts(dir.Path());
+    std::set<std::string> expected = kept;
+#ifdef _WIN32
+    expected.insert("Big.bin.0000000000000002.qvdraft");
+#endif
+    EXPECT_EQ(NamesIn(dir.Path()), expected);
+  }
+  ClearDrafts(dir.Path());
+  EXPECT_EQ(NamesIn(dir.Path()), kept);
+  ClearDrafts(dir / "missing");
+}
+
+#ifdef _WIN32
+// A program that reads or writes the file and lets others write it too, but not delete it, keeps it from being
+// replaced; the write says so, and the file and its folder stay as they were.
+TEST(Files, AFileThatAnotherProgramHoldsIsInUse) {
+  const TempDir dir;
+  dir.Write("Big.bin", "old");
+  {
+    std::ifstream reader(dir / "Big.bin");
+    ASSERT_TRUE(reader.is_open());
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomically(dir / "Big.bin", "new"); }),
+              "无法写入文件[" + PathToText(dir / "Big.bin") + "]:文件正被另一程序使用");
+  }
+  EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"Big.bin"});
+  EXPECT_EQ(dir.Read("Big.bin"), "old");
+  WriteFileAtomically(dir / "Big.bin", "new");
+  EXPECT_EQ(dir.Read("Big.bin"), "new");
+}
+#else
+// A write that only partly fits is told by the call after it, which cannot write at all; the file stays as it was,
+// and an append is cut back to whole lines. A limit on the file size stands in for a disk that fills.
+TEST(Files, AWriteThatPartlyFitsTellsWhyAndLeavesEveryFileWhole) {
+  const TempDir dir;
+  dir.Write("JJWare.Dat", "old");
+  dir.Write("Update.log", "line\r\n");
+  rlimit old_limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = old_limit;
+  limit.rlim_cur = 10'000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const std::string ware = ErrorOf([&] { WriteFileAtomically(dir / "JJWare.Dat", std::string(50'000, 'w')); });
+  const std::string log = ErrorOf([&] { AppendToFile(dir / "Update.log", std::string(50'000, 'l')); });
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(ware, "无法写入文件[" + PathToText(dir / "JJWare.Dat") + "]:文件太大");
+  EXPECT_EQ(log, "无法写入文件[" + PathToText(dir / "Update.log") + "]:文件太大");
+  EXPECT_EQ(dir.Read("JJWare.Dat"), "old");
+  EXPECT_EQ(dir.Read("Update.log"), "line\r\n");
+  EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"JJWare.Dat", "Update.log"}));
+}
+#endif
 
 TEST(Files, ACauseReadsInWords) {
   const TempDir dir;
@@ -192,11 +299,42 @@ TEST(IniFile, AWriteKeepsTheOtherLinesAndTheEncoding) {
 TEST(Inflate, GivesTheWholeDataOrThrows) {
   for (const size_t size : {0, 100, 65'536, 1'000'000}) {
     const std::string data(size, 'q');
-    EXPECT_EQ(Inflate(Deflate(data) + "after"), data);
+    EXPECT_EQ(Inflate(Deflate(data) + "after", 1'000'000), data);
   }
   const std::string compressed = Deflate("some text that is cut off");
-  for (size_t size = 0; size < compressed.size(); ++size) EXPECT_THROW(Inflate(compressed.substr(0, size)), Error);
-  EXPECT_THROW(Inflate("not compressed"), Error);
+  for (size_t size = 0; size < compressed.size(); ++size) {
+    EXPECT_THROW(Inflate(compressed.substr(0, size), 100), Error);
+  }
+  EXPECT_THROW(Inflate("not compressed", 100), Error);
+}
+
+TEST(Inflate, RefusesWhatInflatesPastItsLimitAtAnySize) {
+  for (const size_t limit : {size_t{1}, size_t{65'535}, size_t{65'536}, size_t{65'537}, size_t{3'000'000}}) {
+    const std::string at_limit(limit, 'b');
+    EXPECT_EQ(Inflate(Deflate(at_limit), limit), at_limit) << limit;
+    try {
+      Inflate(Deflate(at_limit + "b"), limit);
+      ADD_FAILURE() << "one byte past " << limit;
+    } catch (const InputRefused& refusal) {
+      EXPECT_EQ(refusal.what(), "解压后超过" + SizeText(limit));
+    }
+  }
+  // A bomb: a few kilobytes that would be 60 MB, refused within the limit's room.
+  const std::string bomb = Deflate(std::string(60 * 1024 * 1024, '\0'));
+  EXPECT_LT(bomb.size(), 70'000u);
+  EXPECT_THROW(Inflate(bomb, 4 * 1024 * 1024), InputRefused);
+  // A damaged stream stays an error of its own kind, also past the limit's first room.
+  const std::string damaged = Deflate(std::string(200'000, 'c')).substr(0, 100);
+  try {
+    Inflate(damaged, 4 * 1024 * 1024);
+    ADD_FAILURE() << "a cut stream";
+  } catch (const InputRefused&) {
+    ADD_FAILURE() << "a cut stream is no refusal";
+  } catch (const Error&) {
+  }
+  EXPECT_EQ(SizeText(4 * 1024 * 1024), "4MB");
+  EXPECT_EQ(SizeText(1024), "1KB");
+  EXPECT_EQ(SizeText(1000), "1000字节");
 }
 
 }  // namespace

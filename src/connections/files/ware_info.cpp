@@ -1,6 +1,7 @@
 #include "connections/files/ware_info.h"
 
 #include <array>
+#include <unordered_set>
 
 #include "base/date_time.h"
 #include "base/encoding.h"
@@ -10,6 +11,7 @@
 #include "base/numbers.h"
 #include "connections/files/file_filter.h"
 #include "formats/file_bodies.h"
+#include "formats/input_bounds.h"
 #include "formats/packet_types.h"
 #include "platform/md5.h"
 #include "platform/system_error.h"
@@ -28,6 +30,19 @@ std::string DigestOf(const std::filesystem::path& path) {
   } catch (const Error&) {
     return {};
   }
+}
+
+// A listed name is asked for only when the download can store it under that name: a plain file name inside the data
+// directory (a name from the server could make us hash any file of the machine), whole in the file packet's 32 bytes
+// (a cut name would store another file), not a draft's (which the next clearing removes), and not the same file as an
+// earlier name of the list, as the file system compares names (two such names would take turns with its content at
+// every login). Of such twins the first is kept, as the first of two equal names counts everywhere in the list.
+bool CanBeAskedFor(const std::string& name, std::unordered_set<std::wstring>& taken) {
+  if (!IsPlainFileName(name) || name.size() > kFilePacketName.Size || IsDraftName(PathFromText(name))) return false;
+  std::wstring key = ToWide(name);
+  LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, key.data(), static_cast<int>(key.size()), key.data(),
+                static_cast<int>(key.size()), nullptr, nullptr, 0);
+  return taken.insert(std::move(key)).second;
 }
 
 UniqueKernelHandle AutoResetEvent() {
@@ -67,6 +82,8 @@ bool TFTP_WareInfo::Execute() {
 
 bool TFTP_WareInfo::Update() {
   IModuleHost& host = *context_.Host;
+  // What a killed run, or another client's, left in the folder goes before it is used.
+  ClearDrafts(data_dir_);
   host.ShowWaiting(context_.Texts.Text(S_Wait_LoginFTP_Hint), -1);
   if (!Channel().Connect(true)) {
     SetLastError(context_.Texts.Format(S_Wait_LoginFTP_Error, {Channel().GetLastError()}));
@@ -125,10 +142,10 @@ bool TFTP_WareInfo::CheckFileList() {
 bool TFTP_WareInfo::Download() {
   std::string text;
   TStringList names;
+  std::unordered_set<std::wstring> taken;
   for (const IniFile::Entry& entry : IniFile(data_dir_ / std::string(kFileList)).ReadSection("FileList")) {
     const std::string name = Trim(entry.Name);
-    // The list comes from the server: a name that is no plain file name could make us hash any file of the machine.
-    if (!IsPlainFileName(name)) {
+    if (!CanBeAskedFor(name, taken)) {
       WriteUpdateLog("文件名[" + name + "]无效,不予下载.");
       continue;
     }
@@ -152,6 +169,7 @@ bool TFTP_WareInfo::Download() {
   {
     const std::scoped_lock lock(mutex_);
     save_failures_.clear();
+    save_failure_count_ = 0;
   }
   downloading_ = true;
   bool result = false;
@@ -190,6 +208,10 @@ TFTP_WareInfo::TWaitResult TFTP_WareInfo::WaitForFiles() {
         const std::scoped_lock lock(mutex_);
         if (save_failures_.empty()) return TWaitResult::kDone;
         last_error_ = save_failures_;
+        if (save_failure_count_ > kMaxToldSaveFailures) {
+          last_error_ += FormatText("<BR>另有%s个文件未能保存,详见Update.log",
+                                    {std::to_string(save_failure_count_ - kMaxToldSaveFailures)});
+        }
         return TWaitResult::kFailed;
       }
       case WAIT_OBJECT_0 + 1:
@@ -230,7 +252,10 @@ void TFTP_WareInfo::OnPacket(TSocketPacket& packet) {
       const std::string failure = FormatText("下载文件[%s]失败:%s", {name, error.what()});
       WriteUpdateLog(failure);
       const std::scoped_lock lock(mutex_);
-      save_failures_ += (save_failures_.empty() ? "" : "<BR>") + failure;
+      // A server that sends failing files without end cannot grow the reason without end.
+      if (++save_failure_count_ <= kMaxToldSaveFailures) {
+        save_failures_ += (save_failures_.empty() ? "" : "<BR>") + failure;
+      }
     }
   }
   if (packet.HeaderText() == kLastFileMarker) SetEvent(done_event_.Get());

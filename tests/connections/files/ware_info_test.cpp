@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "base/encoding.h"
 #include "base/files.h"
 #include "files_fixture.h"
@@ -58,14 +61,19 @@ TEST_F(WareInfoTest, AServerThatDiesInADownloadLeavesTheOldFilesWholeAndTheNextP
             context_.Texts.Format(S_Hint_UpdateData_Error, {context_.Texts.Text(S_Hint_Disconnect)}));
   EXPECT_EQ(Local("Config.Dat"), "new configuration");
   EXPECT_EQ(Local("JJWare.Dat"), old_ware);
-  for (const auto& entry : std::filesystem::directory_iterator(host_.DataPath)) {
-    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
-  }
+  const auto drafts = [&] {
+    return std::ranges::count_if(std::filesystem::directory_iterator(host_.DataPath),
+                                 [](const auto& entry) { return IsDraftName(entry.path().filename()); });
+  };
+  EXPECT_EQ(drafts(), 0);
 
+  // A run that was killed while it wrote left its draft; the next pass clears it.
+  std::ofstream(host_.DataPath / "JJWare.Dat.0123456789abcdef.qvdraft", std::ios::binary) << "half a file";
   StartServer();
   ASSERT_TRUE(ware_info_->Execute()) << ware_info_->GetLastError();
   EXPECT_EQ(Local("JJWare.Dat"), "new wares");
   EXPECT_EQ(LogLines().back(), "下载文件[JJWare.Dat]成功.");
+  EXPECT_EQ(drafts(), 0);
 }
 
 TEST_F(WareInfoTest, FailsWithTheReasonWhenTheListCannotBeHad) {
@@ -93,6 +101,40 @@ TEST_F(WareInfoTest, NamesFromTheServerStayInsideTheDataDirectory) {
                                                   "暂停下载", "文件名[..\\escaped.Dat]无效,未保存."}));
 }
 
+TEST_F(WareInfoTest, NamesThatNoFilePacketCarriesOrThatNameAListedFileAgainAreNotAskedFor) {
+  // A file packet names its file in 32 bytes: a longer name would come cut, here as another listed file. Two names
+  // that the file system takes for one file would take turns with its content; the first of them counts. A draft's
+  // name would be cleared away before the next login.
+  const std::string fits = std::string(28, 'F') + ".Dat";
+  const std::string too_long = fits + ".bak";
+  const std::string very_long(300, 'L');
+  const std::string draft = "Ware.Dat.0123456789abcdef.qvdraft";
+  Serve("Case.bin", "the first twin");
+  Serve(fits, "thirty-two bytes of name");
+  Serve(too_long, "would overwrite the other");
+  StartServer("--list-extra CASE.bin --list-extra " + very_long + " --list-extra " + draft);
+  ASSERT_TRUE(ware_info_->Execute()) << ware_info_->GetLastError();
+  const std::vector<std::string> refused{"文件名[" + too_long + "]无效,不予下载.", "文件名[CASE.bin]无效,不予下载.",
+                                         "文件名[" + very_long + "]无效,不予下载.",
+                                         "文件名[" + draft + "]无效,不予下载."};
+  // The served folder holds only these, so the built-in files are not served.
+  const std::string asked = "Case.bin," + fits;
+  std::vector<std::string> expected = refused;
+  expected.push_back("准备下载文件:" + asked);
+  for (const std::string& name : {std::string("Case.bin"), fits}) expected.push_back("下载文件[" + name + "]成功.");
+  EXPECT_EQ(LogLines(), expected);
+  EXPECT_EQ(Local("Case.bin"), "the first twin");
+  EXPECT_EQ(Local(fits), "thirty-two bytes of name");
+  EXPECT_FALSE(FileExists(host_.DataPath / too_long));
+
+  // The next login finds everything current, and says again what it left out.
+  ASSERT_TRUE(ware_info_->Execute()) << ware_info_->GetLastError();
+  EXPECT_EQ(Requests().size(), 3u);
+  EXPECT_EQ(Requests()[1], "w 8888 " + asked);
+  EXPECT_EQ(LogLines().size(), expected.size() + refused.size());
+  EXPECT_EQ(Local("Case.bin"), "the first twin");
+}
+
 TEST_F(WareInfoTest, ADamagedFileFailsTheStepOnceTheLastHasCome) {
   StartServer("--damage Config.Dat");
   EXPECT_FALSE(ware_info_->Execute());
@@ -104,6 +146,25 @@ TEST_F(WareInfoTest, ADamagedFileFailsTheStepOnceTheLastHasCome) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_TRUE(lines[1].starts_with("下载文件[Config.Dat]失败:")) << lines[1];
   EXPECT_EQ(lines[2], "下载文件[JJWare.Dat]成功.");
+}
+
+TEST_F(WareInfoTest, ManyFilesThatFailAreToldOneByOneUpToABoundAndThenCounted) {
+  std::string arguments;
+  for (int i = 0; i < 14; ++i) {
+    const std::string name = "Bad" + std::to_string(i) + ".Dat";
+    Serve(name, "content");
+    arguments += " --damage " + name;
+  }
+  StartServer(arguments);
+  EXPECT_FALSE(ware_info_->Execute());
+  const std::string error = ware_info_->GetLastError();
+  size_t told = 0;
+  for (size_t at = error.find("下载文件["); at != std::string::npos; at = error.find("下载文件[", at + 1)) ++told;
+  EXPECT_EQ(told, 10u) << error;
+  EXPECT_TRUE(error.ends_with("<BR>另有4个文件未能保存,详见Update.log")) << error;
+  size_t logged = 0;
+  for (const std::string& line : LogLines()) logged += line.starts_with("下载文件[Bad");
+  EXPECT_EQ(logged, 14u) << "each has its line in the log";
 }
 
 TEST_F(WareInfoTest, GivesUpAfterTheChannelsTimeOut) {
