@@ -268,6 +268,9 @@ class Responsive(unittest.TestCase):
     def test_notices_in_numbers(self):
         self.run_item("7")
 
+    def test_the_speed_test_over_many_servers(self):
+        self.run_item("8")
+
     def run_item(self, item):
         cases = [case for case in CASES if case.item == item]
         self.assertTrue(cases)

@@ -19,7 +19,9 @@ namespace {
 class ScanTest : public testing::Test {
  protected:
   ScanTest() : path_(GetModuleFilePath().parent_path() / std::string(kProxyFileName)) {}
-  ~ScanTest() override { std::filesystem::remove(path_); }
+  ~ScanTest() override {
+    if (uses_file_) std::filesystem::remove(path_);
+  }
 
   void UseProxy(uint8_t kind, uint16_t port, const std::string& user = {}, const std::string& password = {}) {
     ProxySettings = {.UseSocks = true,
@@ -46,6 +48,7 @@ class ScanTest : public testing::Test {
   }
 
   std::filesystem::path path_;
+  bool uses_file_ = true;
   // A server that takes connections and keeps them until the client goes, and a port that refuses them.
   ScriptedPeer server_{[](uintptr_t connection) { ScriptedPeer::ReadToEnd(connection); }};
   uint16_t refusing_ = FreeLoopbackPort();
@@ -188,8 +191,11 @@ class TLimitedChecker : public THostRespondCheckBase {
   int started_ = 0;
 };
 
+// These give their checkers the proxy settings, and leave "Proxy.ini" to the tests of reading it.
 class BoundedScanTest : public ScanTest {
  protected:
+  BoundedScanTest() { uses_file_ = false; }
+
   static int Count(const THostRespondCheckBase& checker, uint16_t state) {
     int count = 0;
     for (int key = 0; key < checker.HostCount(); ++key) count += checker.FindHost(key)->State == state;
@@ -198,11 +204,11 @@ class BoundedScanTest : public ScanTest {
 };
 
 TEST_F(BoundedScanTest, AListLongerThanTheBoundIsCheckedWholeByThatManyThreads) {
-  std::filesystem::remove(path_);
   // Every other server takes the connection (into a queue that nobody accepts from), the others refuse it.
   QuietListener taking;
   constexpr int kServers = 2'000;
   TLimitedChecker checker;
+  checker.SetProxySettings({});
   for (int key = 0; key < kServers; ++key) checker.AddHost(key, "127.0.0.1", key % 2 ? refusing_ : taking.Port());
   checker.StartScan();
   ASSERT_TRUE(PumpMessagesUntil([&] { return !checker.IsScanning(); }, 120'000));
@@ -218,7 +224,8 @@ TEST_F(BoundedScanTest, AListLongerThanTheBoundIsCheckedWholeByThatManyThreads) 
 TEST_F(BoundedScanTest, NoMoreChecksRunAtOnceThanTheBoundAndAStopCutsThemAll) {
   // A proxy that takes the connection and never says a word: each check waits for its whole time.
   QuietListener silent;
-  UseProxy(kProxySocks5, silent.Port());
+  checker_.SetProxySettings(
+      {.UseSocks = true, .SocksType = kProxySocks5, .SocksHost = "127.0.0.1", .SocksPort = silent.Port()});
   constexpr int kServers = 3 * kScanThreads;
   for (int key = 0; key < kServers; ++key) checker_.AddHost(key, "127.0.0.1", server_.Port());
   checker_.StartScan();
@@ -246,7 +253,6 @@ TEST_F(BoundedScanTest, NoMoreChecksRunAtOnceThanTheBoundAndAStopCutsThemAll) {
 }
 
 TEST_F(BoundedScanTest, AThreadThatCannotStartIsToldAndTheOthersCheckEveryServer) {
-  std::filesystem::remove(path_);
   std::string told;
   MessageWindow owner([&](TMessage& message) {
     if (message.Msg == WM_HOSTCHECK) told = *reinterpret_cast<const std::string*>(message.WParam);
@@ -254,6 +260,7 @@ TEST_F(BoundedScanTest, AThreadThatCannotStartIsToldAndTheOthersCheckEveryServer
   constexpr int kServers = 300;
   {
     TLimitedChecker checker(3);
+    checker.SetProxySettings({});
     checker.SetOwnerWindow(owner.Handle());
     for (int key = 0; key < kServers; ++key) checker.AddHost(key, "127.0.0.1", refusing_);
     checker.StartScan();
@@ -265,6 +272,7 @@ TEST_F(BoundedScanTest, AThreadThatCannotStartIsToldAndTheOthersCheckEveryServer
   }
   // None at all: the servers stay unchecked, and the scan is over at once.
   TLimitedChecker checker(0);
+  checker.SetProxySettings({});
   checker.SetOwnerWindow(owner.Handle());
   for (int key = 0; key < kServers; ++key) checker.AddHost(key, "127.0.0.1", refusing_);
   checker.StartScan();
@@ -272,6 +280,7 @@ TEST_F(BoundedScanTest, AThreadThatCannotStartIsToldAndTheOthersCheckEveryServer
   EXPECT_FALSE(checker.IsScanning());
   EXPECT_EQ(Count(checker, kHostUnchecked), kServers);
   // The next scan that starts its threads has no failure to tell.
+  checker_.SetProxySettings({});
   checker_.AddHost(0, "127.0.0.1", refusing_);
   EXPECT_EQ(Scan(), std::vector<uint16_t>{kHostTimedOut});
   EXPECT_EQ(checker_.StartFailure(), "");
