@@ -222,8 +222,8 @@ def speed_test_over_silent_servers(context):
     def checked():
         rows = state_rows(window, 6) or []
         return len(rows) == 6 and all(state == "red" and width > 2 * dashes for state, width in rows)
-    wait_until(checked, "the last servers' results", patience=SILENT_SERVERS // 64 * 5 * 3)
-    context.test.assertLess(responsive.memory_mb(context.host), 200)
+    wait_until(checked, "the last servers' results", patience=SILENT_SERVERS // 128 * 5 * 3)
+    context.test.assertLess(responsive.memory_mb(context.host), 250)
     shots = BUILD / "screenshots" / "responsive"
     shots.mkdir(parents=True, exist_ok=True)
     subprocess.run(["import", "-window", "root", str(shots / "speed-test-2000.png")], check=True)
@@ -252,7 +252,7 @@ CASES = [
     Case("3", "market quotes of 61 KB that inflate to 60 MB, 100 packets", market_attack("bomb", 100),
          watch_the_view, memory=100),
     Case("8", "the speed test over %d silent servers" % SILENT_SERVERS, speed_test_over_silent_servers,
-         many_silent_servers, memory=200),
+         many_silent_servers, memory=250),
 ]
 
 

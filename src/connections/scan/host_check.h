@@ -37,7 +37,7 @@ inline constexpr int32_t kScanTimeoutMs = 5000;
 inline constexpr DWORD kScanStopWaitMs = 500;
 // How many checks run at once. Each holds a thread, and a thread costs about a megabyte, so a list of thousands of
 // servers would otherwise take the host's memory and then its threads; the servers beyond wait their turn.
-inline constexpr int kScanThreads = 64;
+inline constexpr int kScanThreads = 128;
 
 struct THostEntry {
   int32_t Key = 0;
