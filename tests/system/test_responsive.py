@@ -199,7 +199,7 @@ def speed_test_over_silent_servers(context):
     click(login, *practice.SPEED_BUTTON)
     window = shown(SPEED_WINDOW)
 
-    def test_again():
+    def press_test():
         """Presses 测速 until the first silent servers are being checked: the focus may still be on its way. The
         first row is the host's own market server, which answers."""
         for _ in range(20):
@@ -211,7 +211,7 @@ def speed_test_over_silent_servers(context):
                 pass
         raise AssertionError("测速 did not start a test")
 
-    test_again()
+    press_test()
     click(window, STATE_COLUMN[0] - 200, row_middle(window, 1))
     # The last rows are checked last: once they have their results, the scan is over. While they wait they show
     # "---" as their time, once checked a time far wider.
@@ -227,7 +227,7 @@ def speed_test_over_silent_servers(context):
     shots = BUILD / "screenshots" / "responsive"
     shots.mkdir(parents=True, exist_ok=True)
     subprocess.run(["import", "-window", "root", str(shots / "speed-test-2000.png")], check=True)
-    test_again()
+    press_test()
     start = time.monotonic()
     key(window, "Escape")
     gone(SPEED_WINDOW)
