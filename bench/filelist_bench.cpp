@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/encoding.h"
 #include "base/files.h"
 #include "bench/bench.h"
 #include "connections/files/ware_info.h"
@@ -33,13 +35,15 @@ class Pinger {
   Pinger() : window_([](TMessage&) {}), thread_([this] { Run(); }) {}
   Pinger(const Pinger&) = delete;
   Pinger& operator=(const Pinger&) = delete;
-  ~Pinger() {
+  ~Pinger() { Stop(); }
+  // The longest wait, the one still waiting included.
+  double Stop() {
     stop_ = true;
     // The thread's last question needs this thread's answer.
     while (!ended_) ProcessPendingMessagesOnce();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
+    return longest_;
   }
-  double Longest() const { return longest_; }
 
  private:
   static void ProcessPendingMessagesOnce() {
@@ -64,6 +68,14 @@ class Pinger {
   std::thread thread_;
 };
 
+// Written plainly: the safe way of the module forces each file to the disk, which takes long for thousands.
+void Put(const std::filesystem::path& path, const std::string& content) {
+  std::FILE* file = _wfopen(path.c_str(), L"wb");
+  if (!file) std::abort();
+  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  if (std::fclose(file) != 0 || !written) std::abort();
+}
+
 // A data directory of so many current files: small tables of their own, and the two that the news and the auction
 // data look up, listed last.
 struct LongList {
@@ -76,7 +88,7 @@ struct LongList {
     dir.Write("主机/Config.ini", "[NEWS]\r\nTimeFlag=0\r\n");
     std::string list = "[FileList]\r\n";
     const auto add = [&](const std::string& name, const std::string& content) {
-      dir.Write("数据/" + name, content);
+      Put(host.DataPath / PathFromText(name), content);
       list += name + "=" + Md5Digest(content) + "\r\n";
     };
     for (int i = 0; i < count; ++i) {
@@ -88,7 +100,7 @@ struct LongList {
                                            "2026-01-05", "B1", "L1"}})}));
     add("Config.Dat", DatFile({DataBlock("TB_WH_COMDBCONFIG", {{"CFGID", 3}, {"CFGCODE", 1, 60}},
                                          {{"4024", "http://127.0.0.1:1/"}})}));
-    dir.Write("数据/FileList.ini", list);
+    Put(host.DataPath / "FileList.ini", list);
   }
 
   // The longest hold of the thread in one login's reading of the files.
@@ -104,14 +116,14 @@ struct LongList {
     TSocketPacket packet;
     packet.Init(0, PT_JJ_WARE);
     packet.SetBodyText("W1|5.6|3|5.8|5.5|2|8001|4|90\x06");
-    const Pinger pinger;
+    Pinger pinger;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (!ware_info.Execute()) std::abort();
     SendMessageW(news.GetHandle(), HM_LOGIN_DONE, 0, 0);
     jj.OnPacket(packet);
     if (news.RootNode() != "http://127.0.0.1:1/" || packet.GetBodyText().find("白银") == std::string::npos)
       std::abort();
-    return pinger.Longest();
+    return pinger.Stop();
   }
 
   TempDir dir;
