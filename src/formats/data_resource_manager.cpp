@@ -53,11 +53,13 @@ void TDataResourceManager::LoadFile(const std::filesystem::path& path) {
   std::string bytes;
   try {
     if (!FileExists(path)) return;
+    std::error_code unknown;
+    if (const uintmax_t size = std::filesystem::file_size(path, unknown); !unknown && size > kDataFileMaxBytes) {
+      throw Error(FormatText("文件有%s字节,超过上限%s字节", {std::to_string(size), std::to_string(kDataFileMaxBytes)}));
+    }
     bytes = ReadWholeFile(path);
   } catch (const std::exception& error) {
-    if (debug_output_) {
-      debug_output_(FormatText("从[%s]文件中加载数据集失败,原因:", {PathToText(path)}) + error.what());
-    }
+    Report(path, error.what());
     return;
   }
   LoadBytes(bytes, path);
@@ -67,10 +69,12 @@ void TDataResourceManager::LoadBytes(std::string_view bytes, const std::filesyst
   try {
     LoadBlocks(bytes);
   } catch (const std::exception& error) {
-    if (debug_output_) {
-      debug_output_(FormatText("从[%s]文件中加载数据集失败,原因:", {PathToText(path)}) + error.what());
-    }
+    Report(path, error.what());
   }
+}
+
+void TDataResourceManager::Report(const std::filesystem::path& path, std::string_view reason) const {
+  if (debug_output_) debug_output_(FormatText("从[%s]文件中加载数据集失败,原因:%s", {PathToText(path), reason}));
 }
 
 void TDataResourceManager::LoadBlocks(std::string_view bytes) {

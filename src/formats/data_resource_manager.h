@@ -19,6 +19,9 @@ namespace quorvel {
 inline constexpr size_t kFileListMaxEntries = 20'000;
 inline constexpr uintmax_t kFileListMaxBytes = 2 * 1024 * 1024;
 
+// A block data file larger than this is not loaded: its tables would not fit beside the host's own.
+inline constexpr uintmax_t kDataFileMaxBytes = 16 * 1024 * 1024;
+
 // The lines of the section "FileList" in the order of the file, name=digest. A list that is missing or cannot be
 // read has none; one beyond its bounds throws an Error that says so in words.
 std::vector<IniFile::Entry> ReadFileList(const std::filesystem::path& path);
@@ -39,7 +42,8 @@ class TDataResourceManager {
   void LoadFromDir(const std::filesystem::path& dir);
   // The same, for the entries of a list that the caller has read already.
   void LoadListed(const std::filesystem::path& dir, const std::vector<IniFile::Entry>& entries);
-  // Loads the blocks of one file up to the first damage; a missing file loads nothing.
+  // Loads the blocks of one file up to the first damage; a missing file loads nothing, and one beyond its bound
+  // nothing but the reason in the debug output.
   void LoadFile(const std::filesystem::path& path);
   // The same, for the bytes of the file at `path` that the caller has read already.
   void LoadBytes(std::string_view bytes, const std::filesystem::path& path);
@@ -59,6 +63,7 @@ class TDataResourceManager {
   };
 
   void LoadBlocks(std::string_view bytes);
+  void Report(const std::filesystem::path& path, std::string_view reason) const;
   // The table of that name, made empty at the end when there is none yet.
   TMemDataSetEx& TableNamed(const std::string& name);
 

@@ -31,6 +31,8 @@ constexpr std::string_view kFileList = "FileList.ini";
 constexpr DWORD kWaitStepMs = 50;
 // The most threads that hash the listed files side by side.
 constexpr size_t kListReaders = 4;
+// The most that each of them keeps for reading the next file.
+constexpr size_t kKeptBuffer = size_t{1} * 1024 * 1024;
 
 // A file that cannot be read counts as changed: its download replaces it, or fails with the reason.
 std::string DigestOf(const std::filesystem::path& path) {
@@ -96,12 +98,19 @@ TListedFile ReadListedFile(const std::filesystem::path& dir, const std::string& 
   }
   TDataResourceManager& tables = file.Tables.emplace(WriteDebugText);
   // A missing file has the digest of empty input, and one that cannot be read none, so that both count as changed.
+  std::error_code unknown;
   if (!FileExists(path)) {
     file.Digest = Md5Digest({});
+  } else if (std::filesystem::file_size(path, unknown) > kDataFileMaxBytes && !unknown) {
+    // Hashed in pieces, and refused as tables with the reason.
+    file.Digest = DigestOf(path);
+    tables.LoadFile(path);
   } else if (size_t length = 0; std::optional<std::string> digest = ReadAndHash(path, buffer, length)) {
     file.Digest = std::move(*digest);
     tables.LoadBytes(std::string_view(buffer.data(), length), path);
   }
+  // The buffer of a large file is not kept for the small ones after it.
+  if (buffer.size() > kKeptBuffer) std::string().swap(buffer);
   return file;
 }
 

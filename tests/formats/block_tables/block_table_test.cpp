@@ -312,6 +312,19 @@ TEST_F(DataDirectory, AListBeyondItsBoundsIsRefusedWholeInWords) {
   EXPECT_TRUE(ReadFileList(dir_.Path() / "missing.ini").empty());
 }
 
+TEST_F(DataDirectory, AFileBeyondItsBoundLoadsNothingAndSaysWhy) {
+  const std::string ware = DatFile({WareBlock({{"W1", "1", "a"}})});
+  dir_.Write("big.Dat", ware + DatFile({std::string(kDataFileMaxBytes - ware.size() - 4 + 1, '\0')}));
+  dir_.Write("small.Dat", DatFile({DataBlock("TB_SMALL", {{"A", 1}}, {})}));
+  const TDataResourceManager manager = Load("big.Dat=\r\nsmall.Dat=\r\n");
+  EXPECT_FALSE(manager.FindDataSet("TB_JJ_WARE"));
+  EXPECT_TRUE(manager.FindDataSet("TB_SMALL"));
+  ASSERT_EQ(debug_.size(), 1u);
+  EXPECT_NE(debug_[0].find("big.Dat]文件中加载数据集失败,原因:文件有16777217字节,超过上限16777216字节"),
+            std::string::npos)
+      << debug_[0];
+}
+
 TEST_F(DataDirectory, LengthsAndCountsAreNeverTakenOnTrust) {
   const std::string good = WareBlock({{"W1", "1", "a"}});
   const std::string huge_length = "\xFF\xFF\xFF\xFF" + good;
