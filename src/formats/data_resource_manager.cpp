@@ -15,14 +15,13 @@ std::vector<IniFile::Entry> ReadFileList(const std::filesystem::path& path) {
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(path, error);
   if (!error && size > kFileListMaxBytes) {
-    throw Error(FormatText("文件列表[%s]有%s字节,超过上限%s字节,不予处理.",
-                           {PathToText(path.filename()), std::to_string(size), std::to_string(kFileListMaxBytes)}));
+    throw Error(FormatText("文件列表有%s字节,超过上限%s字节,不予处理.",
+                           {std::to_string(size), std::to_string(kFileListMaxBytes)}));
   }
   std::vector<IniFile::Entry> entries = IniFile(path).ReadSection("FileList");
   if (entries.size() > kFileListMaxEntries) {
-    throw Error(
-        FormatText("文件列表[%s]有%s个文件,超过上限%s个,不予处理.",
-                   {PathToText(path.filename()), std::to_string(entries.size()), std::to_string(kFileListMaxEntries)}));
+    throw Error(FormatText("文件列表有%s个文件,超过上限%s个,不予处理.",
+                           {std::to_string(entries.size()), std::to_string(kFileListMaxEntries)}));
   }
   return entries;
 }

@@ -17,10 +17,10 @@ namespace quorvel {
 // "FileList.ini" comes from the server. A real list names a few dozen files; one beyond these bounds is refused
 // whole, before anything is read from it or hashed for it.
 inline constexpr size_t kFileListMaxEntries = 20'000;
-inline constexpr uintmax_t kFileListMaxBytes = 2 * 1024 * 1024;
+inline constexpr uintmax_t kFileListMaxBytes = uintmax_t{2} * 1024 * 1024;
 
 // A block data file larger than this is not loaded: its tables would not fit beside the host's own.
-inline constexpr uintmax_t kDataFileMaxBytes = 16 * 1024 * 1024;
+inline constexpr uintmax_t kDataFileMaxBytes = uintmax_t{16} * 1024 * 1024;
 
 // The lines of the section "FileList" in the order of the file, name=digest. A list that is missing or cannot be
 // read has none; one beyond its bounds throws an Error that says so in words.

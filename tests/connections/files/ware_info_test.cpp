@@ -187,7 +187,7 @@ TEST_F(WareInfoTest, AListBeyondItsBoundFailsTheStepInWordsAndAsksForNoFile) {
   StartServer("--list " + UnixPath(served_ / "FileList.ini"));
 
   EXPECT_FALSE(ware_info_->Execute());
-  const std::string words = FormatText("文件列表[FileList.ini]有%s个文件,超过上限%s个,不予处理.",
+  const std::string words = FormatText("文件列表有%s个文件,超过上限%s个,不予处理.",
                                        {std::to_string(kFileListMaxEntries + 1), std::to_string(kFileListMaxEntries)});
   EXPECT_EQ(ware_info_->GetLastError(), context_.Texts.Format(S_Hint_UpdateData_Error, {words}));
   EXPECT_EQ(std::ranges::count(host_.Log, words), 1);

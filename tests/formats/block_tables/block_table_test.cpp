@@ -305,7 +305,7 @@ TEST_F(DataDirectory, AListBeyondItsBoundsIsRefusedWholeInWords) {
     debug_.clear();
     EXPECT_EQ(Load(refused.list).Count(), 0u);
     ASSERT_EQ(debug_.size(), 1u);
-    EXPECT_NE(debug_[0].find("文件列表[FileList.ini]"), std::string::npos) << debug_[0];
+    EXPECT_TRUE(debug_[0].starts_with("文件列表有")) << debug_[0];
     EXPECT_NE(debug_[0].find("超过上限"), std::string::npos) << debug_[0];
     EXPECT_THROW(ReadFileList(dir_.Path() / "FileList.ini"), Error);
   }
