@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -60,8 +62,8 @@ struct TListedFiles {
 };
 
 // The whole file into the front of `buffer`, read straight into it, each piece hashed while it is fresh in the cache:
-// the digest, and the bytes up to `length`. The buffer only grows, so that reading many files takes memory from the
-// system once. None when the file cannot be read.
+// the digest, and the bytes up to `length`. The buffer is kept from file to file, so that reading many files takes
+// memory from the system seldom. None when the file cannot be read.
 std::optional<std::string> ReadAndHash(const std::filesystem::path& path, std::string& buffer, size_t& length) {
   const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -101,7 +103,7 @@ TListedFile ReadListedFile(const std::filesystem::path& dir, const std::string& 
   std::error_code unknown;
   if (!FileExists(path)) {
     file.Digest = Md5Digest({});
-  } else if (std::filesystem::file_size(path, unknown) > kDataFileMaxBytes && !unknown) {
+  } else if (const uintmax_t size = std::filesystem::file_size(path, unknown); !unknown && size > kDataFileMaxBytes) {
     // Hashed in pieces, and refused as tables with the reason.
     file.Digest = DigestOf(path);
     tables.LoadFile(path);
@@ -118,27 +120,33 @@ TListedFile ReadListedFile(const std::filesystem::path& dir, const std::string& 
 bool ReadListedFiles(const std::shared_ptr<TListedFiles>& listed) {
   return RunWhileAnswering([listed](const std::atomic<bool>& stop) {
     listed->Files.resize(listed->Entries.size());
-    // Hashing costs the processor more than reading costs the disk, so a few threads share the files.
-    const size_t count = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kListReaders);
-    std::vector<std::exception_ptr> failures(count);
-    const auto read = [&](size_t first) {
+    // Hashing costs the processor more than reading costs the disk, so a few threads take the files in turn.
+    std::atomic<size_t> next = 0;
+    std::mutex mutex;
+    std::exception_ptr failure;
+    const auto read = [&] {
       try {
         std::string buffer;
-        for (size_t i = first; i < listed->Entries.size() && !stop; i += count) {
+        for (size_t i = 0; !stop && (i = next++) < listed->Entries.size();) {
           listed->Files[i] = ReadListedFile(listed->Dir, Trim(listed->Entries[i].Name), buffer);
         }
       } catch (...) {
-        failures[first] = std::current_exception();
+        const std::scoped_lock lock(mutex);
+        if (!failure) failure = std::current_exception();
+        next = listed->Entries.size();
       }
     };
     {
       std::vector<std::jthread> helpers;
-      for (size_t first = 1; first < count; ++first) helpers.emplace_back(read, first);
-      read(0);
+      const size_t count = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kListReaders);
+      try {
+        while (helpers.size() + 1 < count) helpers.emplace_back(read);
+      } catch (const std::system_error&) {
+        // A helper that cannot start leaves its share to the others.
+      }
+      read();
     }
-    for (const std::exception_ptr& failure : failures) {
-      if (failure) std::rethrow_exception(failure);
-    }
+    if (failure) std::rethrow_exception(failure);
   });
 }
 
