@@ -1,7 +1,8 @@
 // The block tables of the data directory, read once for each login and shared by everyone who looks a table up:
 // the ware-file update hands over what it read while it checked the files, and the news and the auction data find
 // their tables here instead of reading every listed file again. A load runs on a worker thread; the tables of the
-// last finished load stay until the next one is done, and a reader that still holds them keeps them alive.
+// last finished load stay until the next one is done, and a reader that still holds them keeps them alive. Readers
+// only read, and each table has one reader (a table's row index is built on first use, unlocked).
 #pragma once
 
 #include <filesystem>
