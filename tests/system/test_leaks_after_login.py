@@ -11,6 +11,7 @@ import practice  # noqa: E402
 from inspection import Inspector, check_round_trips  # noqa: E402
 from test_host import DIST, Host  # noqa: E402
 from test_leaks import click, gone, key, shown  # noqa: E402
+from test_notice import shows_link, wait_until, windows  # noqa: E402
 from host_session import HostSession  # noqa: E402
 import wire  # noqa: E402
 from trade_server import NOTICE  # noqa: E402
@@ -43,7 +44,9 @@ class LeaksAfterLogin(unittest.TestCase):
 
         def notice_and_frame():
             trade.push(wire.Packet(NOTICE, trade._notice()))
-            notice = shown("消息提示")
+            # Clicked once its link is drawn: a click while it slides in is lost.
+            notice = wait_until(lambda: next((window for window in windows("消息提示") if shows_link(window)), None),
+                                "the notice with its link")
             click(notice, *NOTICE_LINK)
             key(shown("浏览窗口"), "Escape")
             gone("浏览窗口")

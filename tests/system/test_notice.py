@@ -7,42 +7,24 @@ import pathlib
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
 from test_host import DIST, Host  # noqa: E402
+# The display's helpers, which other tests import from here.
+from display import click_on, geometry, wait_until, windows, xdotool  # noqa: E402,F401
+from screen import Picture  # noqa: E402
 
 PATIENCE = 60
 NOTICE = "消息提示"
 FRAME = "浏览窗口"
 # The header colour of the stand-in host's message form.
 HEADER = "#2178B2"
+# Where a notice shows its link, in the window's coordinates, and where a click follows it.
+LINK_BOX = (234, 178, 314, 196)
+LINK = (290, 187)
 SHOTS = pathlib.Path(os.environ.get("QUORVEL_SHOTS", tempfile.gettempdir()))
-
-
-def xdotool(*arguments):
-    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, timeout=PATIENCE).stdout
-
-
-def windows(name):
-    return xdotool("search", "--onlyvisible", "--name", "^%s$" % name).split()
-
-
-def geometry(window):
-    values = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", window).split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-
-
-def wait_until(condition, what, patience=PATIENCE):
-    deadline = time.monotonic() + patience
-    while time.monotonic() < deadline:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.1)
-    raise AssertionError("waited in vain for " + what)
 
 
 def colour_at(x, y):
@@ -50,6 +32,23 @@ def colour_at(x, y):
     shot = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8", "txt:-"],
                           capture_output=True, text=True, timeout=PATIENCE).stdout
     return "#" + shot.splitlines()[-1].split("#")[1][:6]
+
+
+def stacked():
+    """The places and windows of the two notices, once they stand apart; None before."""
+    placed = [(geometry(window), window) for window in windows(NOTICE)]
+    if len(placed) != 2 or None in [place for place, _ in placed] or placed[0][0][1] == placed[1][0][1]:
+        return None
+    return sorted(placed)
+
+
+def shows_link(window):
+    """Whether the notice shows its link "详细>>", drawn in blue in its place; false once the notice is gone."""
+    try:
+        picture = Picture(window)
+    except subprocess.CalledProcessError:
+        return False
+    return picture.count(LINK_BOX, lambda pixel: pixel[2] > 200 and max(pixel[:2]) < 80) >= 5
 
 
 def screenshot(name):
@@ -63,10 +62,10 @@ class Notices(unittest.TestCase):
         host = Host(self, module=DIST / "QuorvelSystem.dll")
         practice.log_in(host, servers)
 
-        # The notice and the fill notice: both in the corner, the later one a window's height higher.
-        shown = wait_until(lambda: len(windows(NOTICE)) == 2 and windows(NOTICE), "two notices")
+        # The notice and the fill notice: both in the corner, the later one a window's height higher. Each slides in
+        # at the corner, and the later one then moves up: the places are read once it has.
+        placed = wait_until(stacked, "two notices, one above the other")
         screen_width, screen_height = map(int, xdotool("getdisplaygeometry").split())
-        placed = sorted((geometry(window), window) for window in shown)
         (upper, _), (lower, _) = sorted(placed, key=lambda item: item[0][1])
         screenshot("notices.png")
         self.assertEqual((lower[2], lower[3]), (331, 199))
@@ -75,17 +74,12 @@ class Notices(unittest.TestCase):
         self.assertEqual(upper[1], lower[1] - 199)
         self.assertEqual(upper[0], lower[0])
 
-        # The notice has the link: it closes, and the host's message form comes up framed. The fill notice has none.
-        frame = None
-        for (left, top, _, _), window in placed:
-            xdotool("mousemove", str(left + 290), str(top + 187), "click", "1")
-            try:
-                frame = wait_until(lambda: windows(FRAME), "the framed message form", patience=3)[0]
-                linked = window
-                break
-            except AssertionError:
-                continue
-        self.assertIsNotNone(frame, "no notice had a working link")
+        # The notice has the link, the fill notice none: a click on it closes the notice, and the host's message form
+        # comes up framed.
+        linked = wait_until(lambda: next((window for _, window in placed if shows_link(window)), None),
+                            "a notice that shows its link")
+        self.assertTrue(click_on(linked, *LINK), "the notice closed by itself before the click")
+        frame = wait_until(lambda: windows(FRAME), "the framed message form")[0]
         # The message form fills the frame's client panel: its header runs to the frame's right edge, also after
         # the frame is made smaller.
         x, y, width, height = geometry(frame)
