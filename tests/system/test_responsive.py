@@ -165,6 +165,35 @@ def market_attack(what, count):
     return act
 
 
+def current_file_list(context, count=10_000):
+    """The data directory holds a file list of so many entries with every file current, and the file server lists
+    the same: the ware and configuration tables come last, among small tables of their own."""
+    server = practice.file_server
+    data = context.host.directory / "Data"
+    data.mkdir(parents=True, exist_ok=True)
+    files = {}
+    for i in range(count - 2):
+        block = practice.market_server.data_block("TB_W%05d" % i, ("ID", "NAME"), [(str(i), "品种%d" % i)])
+        files["W%05d.Dat" % i] = len(block).to_bytes(4, "little") + block
+    files.update(server.default_files())
+    lines = ["[FileList]"]
+    for name, content in files.items():
+        (data / name).write_bytes(content)
+        lines.append("%s=%s" % (name, server.digest(content)))
+    listing = ("\r\n".join(lines) + "\r\n").encode("gbk")
+    (data / server.FILE_LIST).write_bytes(listing)
+    context.servers["Files"].listing = listing
+
+
+def wares_named(context):
+    """Logged in, and the first wares composed with their names: the news read their table at the end of the login,
+    and the auction data read its table at the first ware."""
+    logged_in(context)
+    name = practice.market_server.WARES[0][2].encode("gbk").hex().upper()
+    wait_until(lambda: any(line.startswith("packet Market 6600 ") and name in line for line in context.host.trace()),
+               "the first wares with their names")
+
+
 CASES = [
     Case("login", "the login sequence against the practice servers", logged_in),
     Case("7", "500 notices and 500 fill notices at once", notices_at_once, with_inspection),
@@ -178,6 +207,7 @@ CASES = [
          watch_the_view, memory=100),
     Case("3", "market quotes of 61 KB that inflate to 60 MB, 100 packets", market_attack("bomb", 100),
          watch_the_view, memory=100),
+    Case("9", "a file list of 10,000 current entries", wares_named, prepare=current_file_list),
 ]
 
 
@@ -192,6 +222,9 @@ class Responsive(unittest.TestCase):
 
     def test_notices_in_numbers(self):
         self.run_item("7")
+
+    def test_a_long_file_list(self):
+        self.run_item("9")
 
     def run_item(self, item):
         cases = [case for case in CASES if case.item == item]

@@ -7,7 +7,7 @@
 #include "base/ini_file.h"
 #include "base/numbers.h"
 #include "base/scope_exit.h"
-#include "formats/data_resource_manager.h"
+#include "core/ware_tables.h"
 #include "platform/http_client.h"
 #include "platform/system_error.h"
 #include "platform/worker_thread.h"
@@ -130,9 +130,13 @@ void TSystem_News::Dispatch(TMessage& message) {
 void TSystem_News::LoadNewsConfig() {
   const IniFile config = ConfigFile(*context_.Host);
   std::string root = config.ReadString("NEWS", "RootNode");
-  TDataResourceManager data(WriteDebugText);
-  data.LoadFromDir(context_.Host->GetDataPath());
-  if (const TMemDataSetEx* table = data.FindDataSet("TB_WH_COMDBCONFIG"); table && table->IsOpen()) {
+  // The tables that this login's file check read; without that check (offline), the directory is read now, on a
+  // worker, while the windows go on answering.
+  IModuleHost& host = *context_.Host;
+  TWareTables::TTables tables = context_.WareTables.Current(host);
+  if (!tables) tables = context_.WareTables.LoadWhileAnswering(host, host.GetDataPath());
+  const TMemDataSetEx* table = tables ? tables->FindDataSet("TB_WH_COMDBCONFIG") : nullptr;
+  if (table && table->IsOpen()) {
     const auto id = table->FieldIndex("CFGID");
     const auto code = table->FieldIndex("CFGCODE");
     for (size_t row = 0; id && row < table->RowCount(); ++row) {

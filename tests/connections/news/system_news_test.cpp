@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/encoding.h"
 #include "base/files.h"
+#include "formats/data_resource_manager.h"
 #include "support/fake_host.h"
 #include "support/loopback.h"
 #include "support/portable/data_blocks.h"
@@ -209,6 +212,23 @@ TEST_F(NewsTest, WithoutPollingTheWindowStillOpensAndAPageIsOpenedByItsKey) {
   // Outside the window nothing is opened.
   news_->OpenNewsItem("c");
   EXPECT_EQ(ReadKeys(), "a b\r\n");
+}
+
+TEST_F(NewsTest, TheAddressComesFromTheTablesThatTheLoginReadAndTheFilesAreNotReadAgain) {
+  // The login's file check read the configuration table; what lies in the directory since is not read.
+  TDataResourceManager read;
+  read.LoadBytes(DatFile({DataBlock("TB_WH_COMDBCONFIG", {{"CFGID", 1, 10}, {"CFGCODE", 1, 60}},
+                                    {{"4024", "http://read-at-login/"}})}),
+                 "Config.Dat");
+  context_.WareTables.Publish(std::make_shared<TDataResourceManager>(std::move(read)));
+  WriteFileAtomically(host_.DataPath / "FileList.ini", "[FileList]\r\nConfig.Dat=0\r\n");
+  WriteFileAtomically(host_.DataPath / "Config.Dat",
+                      DatFile({DataBlock("TB_WH_COMDBCONFIG", {{"CFGID", 1, 10}, {"CFGCODE", 1, 60}},
+                                         {{"4024", "http://in-the-directory/"}})}));
+  Configure("[NEWS]\r\nTimeFlag=0\r\n");
+  Start();
+  LoginDone();
+  EXPECT_EQ(news_->RootNode(), "http://read-at-login/");
 }
 
 // The file of read keys is a convenience: what is in its way neither hides an announcement nor brings a box, and
