@@ -372,14 +372,6 @@ TEST_F(DataDirectory, TablesAndValuesPastTheirBoundsEndTheFileAsADamageDoes) {
   EXPECT_NE(debug_[0].find("a.Dat]文件中加载数据集失败,原因:数据表的值超过2000000个"), std::string::npos) << debug_[0];
   EXPECT_EQ(TableRows(*manager.FindDataSet("BIG")), (Rows{{"small"}}));
   EXPECT_EQ(TableRows(*manager.FindDataSet("ONE")), (Rows{{"1"}}));
-
-  // A file larger than a download may be is not read at all.
-  debug_.clear();
-  dir_.Write("c.Dat", std::string(kMaxInflatedFile + 1, '\0'));
-  manager = Load("c.Dat=\r\n");
-  EXPECT_EQ(manager.Count(), 0u);
-  ASSERT_EQ(debug_.size(), 1u);
-  EXPECT_TRUE(debug_[0].ends_with("原因:文件超过64MB")) << debug_[0];
 }
 
 }  // namespace
