@@ -1,7 +1,8 @@
 """The firm-information window of the real module in QuorvelHost.exe, after a login against the practice trade
 server: opened from the host's window menu, it lists the firm record of the login; "刷新" asks the server again and
 shows what it now says; a rejected reply leaves the record zeroed, and the list says so. Offline, without a record,
-it shows the rows it was designed with."""
+it shows the rows it was designed with. While "刷新" waits for a server that says nothing, the window still closes
+at once."""
 
 import os
 import pathlib
@@ -9,6 +10,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -17,6 +19,7 @@ from inspection import Inspector  # noqa: E402
 from test_host import DIST, ROOT, Host, unused_port  # noqa: E402
 from test_notice import wait_until, windows  # noqa: E402
 from trade_server import FIRM_INFO  # noqa: E402
+from screen import window_geometry  # noqa: E402
 from host_session import HostSession, make_host_directory  # noqa: E402
 from test_login import LOGIN_DONE, LOGIN_WINDOW, MODE2_BUTTON, OFFLINE_BUTTON  # noqa: E402
 
@@ -24,6 +27,10 @@ SHOTS = pathlib.Path(os.environ.get("QUORVEL_BUILD", ROOT / "build" / "windows")
 FIRM_WINDOW = " *交易商信息"
 MAIN_WINDOW = "Quorvel 主程序.*"
 PATIENCE = 60
+# How long a closed window may take to go on a busy machine; the desktop alone holds a closing window about 2 s. The
+# trade channel waits for an answer for much longer.
+CLOSE_BOUND = 8
+TRADE_TIME_OUT_MS = 30000
 
 
 def xdotool(*arguments):
@@ -88,6 +95,61 @@ class FirmInformation(unittest.TestCase):
         self.wait_for_rows(inspector, refreshed)
         close = (refresh[0] + 88, refresh[1])
         xdotool("mousemove", str(close[0]), str(close[1]), "click", "1")
+        wait_until(lambda: not windows(FIRM_WINDOW), "the window to close")
+        host.close_window()
+        self.assertEqual(host.finish()[0], 0)
+
+    def test_closed_while_a_refresh_waits_for_a_silent_server_it_goes_at_once(self):
+        servers = practice.start_servers(self)
+        trade = servers["Trade"]
+        trade.push_after_firm_info = False
+        host = Host(self, module=DIST / "QuorvelSystem.dll")
+        inspector = Inspector(host.directory, host.trace_path)
+        host.write_settings({"Trade": {"Port": trade.port, "TimeOut": TRADE_TIME_OUT_MS},
+                             "Market": {"Port": servers["Market"].port}, "Report": {"Port": servers["Files"].port},
+                             "WareParam": {"Port": servers["Files"].port}})
+        host.start("--unattended", *practice.ACCOUNT, *inspector.arguments())
+        host.wait_for("code E001")
+        main = xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % MAIN_WINDOW).split()[0]
+        trade.silent.add(FIRM_INFO)
+
+        def asked():
+            return len([request for request in trade.requests if request[0] == FIRM_INFO])
+
+        closers = {"返回": lambda window, x, y: xdotool("mousemove", str(x + 88), str(y), "click", "1"),
+                   "Esc": lambda window, x, y: xdotool("key", "--window", window, "Escape"),
+                   "Alt+F4": lambda window, x, y: xdotool("key", "--window", window, "alt+F4")}
+        for name, close in closers.items():
+            with self.subTest(name):
+                xdotool("windowfocus", "--sync", main)
+                xdotool("key", "--delay", "100", "alt+w", "Down", "Return")
+                window = xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % FIRM_WINDOW).split()[0]
+                left, top, _, height = window_geometry(window)
+                refresh = (left + 359 + 35, top + height - 37 + 7 + 12)
+                before = asked()
+                xdotool("windowfocus", "--sync", window)
+                xdotool("mousemove", str(refresh[0]), str(refresh[1]), "click", "1")
+                wait_until(lambda: asked() == before + 1, "the request")
+                if name == "Esc":
+                    self.screenshot("waiting.png")
+                pressed = time.monotonic()
+                close(window, *refresh)
+                wait_until(lambda: not windows(FIRM_WINDOW), "the window to close")
+                self.assertLess(time.monotonic() - pressed, CLOSE_BOUND)
+                # The host answers at once, and Esc asked the server nothing more.
+                self.assertTrue(inspector.ask() is not None)
+                self.assertEqual(asked(), before + 1)
+
+        # The server speaks again: the window shows its answer, and the host ends on Alt+F4.
+        trade.silent.discard(FIRM_INFO)
+        trade.account.funds = "4321.00"
+        xdotool("windowfocus", "--sync", main)
+        xdotool("key", "--delay", "100", "alt+w", "Down", "Return")
+        window = xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % FIRM_WINDOW).split()[0]
+        left, top, _, height = window_geometry(window)
+        xdotool("mousemove", str(left + 359 + 35), str(top + height - 37 + 7 + 12), "click", "1")
+        wait_until(lambda: ["可用资金余额", "4321.00"] in inspector.rows("   交易商信息"), "the new figures")
+        xdotool("key", "--window", window, "alt+F4")
         wait_until(lambda: not windows(FIRM_WINDOW), "the window to close")
         host.close_window()
         self.assertEqual(host.finish()[0], 0)
