@@ -38,6 +38,61 @@ def xdotool(*arguments):
                           check=True).stdout
 
 
+def wait_long_for_the_trade_server(host):
+    """Has the host's trade channel wait TRADE_TIME_OUT_MS for an answer, however its settings are written next."""
+    write = host.write_settings
+
+    def with_time_out(servers, *arguments, **options):
+        servers = dict(servers)
+        servers["Trade"] = dict(servers.get("Trade", {}), TimeOut=TRADE_TIME_OUT_MS)
+        write(servers, *arguments, **options)
+    host.write_settings = with_time_out
+
+
+def open_firm_window(main):
+    """Opens the firm window from the host's window menu, and gives it."""
+    xdotool("windowfocus", "--sync", main)
+    xdotool("key", "--delay", "100", "alt+w", "Down", "Return")
+    return xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % FIRM_WINDOW).split()[0]
+
+
+def refresh_point(window):
+    """Where "刷新" lies on the screen; "返回" is 88 pixels to its right."""
+    left, top, _, height = window_geometry(window)
+    return left + 359 + 35, top + height - 37 + 7 + 12
+
+
+def click_return(window):
+    x, y = refresh_point(window)
+    xdotool("mousemove", str(x + 88), str(y), "click", "1")
+
+
+CLOSERS = {"返回": click_return,
+           "Esc": lambda window: xdotool("key", "--window", window, "Escape"),
+           "Alt+F4": lambda window: xdotool("key", "--window", window, "alt+F4")}
+
+
+def close_while_a_refresh_waits(test, trade, main, closer, shot=None):
+    """With a trade server that does not answer the firm query: opens the firm window, clicks "刷新", and closes the
+    window by the closer as soon as the server has the request; the window must go within CLOSE_BOUND, and the
+    closer must ask the server nothing more."""
+    def asked():
+        return len([request for request in trade.requests if request[0] == FIRM_INFO])
+
+    window = open_firm_window(main)
+    before = asked()
+    xdotool("windowfocus", "--sync", window)
+    xdotool("mousemove", *map(str, refresh_point(window)), "click", "1")
+    wait_until(lambda: asked() == before + 1, "the request")
+    if shot:
+        FirmInformation.screenshot(shot)
+    pressed = time.monotonic()
+    CLOSERS[closer](window)
+    wait_until(lambda: not windows(FIRM_WINDOW), "the window to close")
+    test.assertLess(time.monotonic() - pressed, CLOSE_BOUND, "closed by " + closer)
+    test.assertEqual(asked(), before + 1, "closed by " + closer)
+
+
 class FirmInformation(unittest.TestCase):
     @staticmethod
     def wait_for_rows(inspector, wanted):
@@ -105,49 +160,21 @@ class FirmInformation(unittest.TestCase):
         trade.push_after_firm_info = False
         host = Host(self, module=DIST / "QuorvelSystem.dll")
         inspector = Inspector(host.directory, host.trace_path)
-        host.write_settings({"Trade": {"Port": trade.port, "TimeOut": TRADE_TIME_OUT_MS},
-                             "Market": {"Port": servers["Market"].port}, "Report": {"Port": servers["Files"].port},
-                             "WareParam": {"Port": servers["Files"].port}})
-        host.start("--unattended", *practice.ACCOUNT, *inspector.arguments())
-        host.wait_for("code E001")
+        wait_long_for_the_trade_server(host)
+        practice.log_in(host, servers, *inspector.arguments())
         main = xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % MAIN_WINDOW).split()[0]
         trade.silent.add(FIRM_INFO)
-
-        def asked():
-            return len([request for request in trade.requests if request[0] == FIRM_INFO])
-
-        closers = {"返回": lambda window, x, y: xdotool("mousemove", str(x + 88), str(y), "click", "1"),
-                   "Esc": lambda window, x, y: xdotool("key", "--window", window, "Escape"),
-                   "Alt+F4": lambda window, x, y: xdotool("key", "--window", window, "alt+F4")}
-        for name, close in closers.items():
+        for name in CLOSERS:
             with self.subTest(name):
-                xdotool("windowfocus", "--sync", main)
-                xdotool("key", "--delay", "100", "alt+w", "Down", "Return")
-                window = xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % FIRM_WINDOW).split()[0]
-                left, top, _, height = window_geometry(window)
-                refresh = (left + 359 + 35, top + height - 37 + 7 + 12)
-                before = asked()
-                xdotool("windowfocus", "--sync", window)
-                xdotool("mousemove", str(refresh[0]), str(refresh[1]), "click", "1")
-                wait_until(lambda: asked() == before + 1, "the request")
-                if name == "Esc":
-                    self.screenshot("waiting.png")
-                pressed = time.monotonic()
-                close(window, *refresh)
-                wait_until(lambda: not windows(FIRM_WINDOW), "the window to close")
-                self.assertLess(time.monotonic() - pressed, CLOSE_BOUND)
-                # The host answers at once, and Esc asked the server nothing more.
+                close_while_a_refresh_waits(self, trade, main, name, shot="waiting.png" if name == "Esc" else None)
+                # The host answers at once.
                 self.assertTrue(inspector.ask() is not None)
-                self.assertEqual(asked(), before + 1)
 
         # The server speaks again: the window shows its answer, and the host ends on Alt+F4.
         trade.silent.discard(FIRM_INFO)
         trade.account.funds = "4321.00"
-        xdotool("windowfocus", "--sync", main)
-        xdotool("key", "--delay", "100", "alt+w", "Down", "Return")
-        window = xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % FIRM_WINDOW).split()[0]
-        left, top, _, height = window_geometry(window)
-        xdotool("mousemove", str(left + 359 + 35), str(top + height - 37 + 7 + 12), "click", "1")
+        window = open_firm_window(main)
+        xdotool("mousemove", *map(str, refresh_point(window)), "click", "1")
         wait_until(lambda: ["可用资金余额", "4321.00"] in inspector.rows("   交易商信息"), "the new figures")
         xdotool("key", "--window", window, "alt+F4")
         wait_until(lambda: not windows(FIRM_WINDOW), "the window to close")
