@@ -67,8 +67,11 @@ TfrmFrimInfo::TfrmFrimInfo(TComponent* owner, IModuleHost& host, TNotifier& repl
   refresh_timer_ = &Make<TTimer>(*this);
   refresh_timer_->SetEnabled(false);
   refresh_timer_->OnTimer = [this](TComponent&) { EndRefresh(); };
+  // One message stands for all the answers that come before it is taken: a server that answers in a flood fills
+  // the list once per turn, and the queue does not grow.
   replies_ = replies.Listen([this] {
-    if (HandleAllocated()) PostMessageW(Handle(), WM_FIRM_INFO_ANSWERED, 0, 0);
+    if (answer_posted_ || !HandleAllocated()) return;
+    answer_posted_ = PostMessageW(Handle(), WM_FIRM_INFO_ANSWERED, 0, 0) != FALSE;
   });
   EndLoading();
 }
@@ -135,6 +138,7 @@ void TfrmFrimInfo::WndProc(TMessage& message) {
   }
   // Every answer shows: one asked for by another window or by the login too, and one that came after the wait
   // was given up.
+  answer_posted_ = false;
   FillList();
   EndRefresh();
 }

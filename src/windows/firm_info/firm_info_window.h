@@ -53,6 +53,7 @@ class TfrmFrimInfo : public Tfrm_ModuleFormBase {
   bool refresh_pending_ = false;
   // The focus went from "刷新" to "返回" when the refresh began, and comes back when it ends.
   bool focus_lent_ = false;
+  bool answer_posted_ = false;
   TNotifier::TListening replies_;
 };
 

@@ -87,6 +87,11 @@ TEST_F(FirmInfoWindow, RefreshAsksTheServerAndShowsTheAnswerWhenItComes) {
   EXPECT_FALSE(firm.RefreshPending());
   EXPECT_TRUE(firm.btnUpdate->Enabled());
 
+  // Answers in a flood fill the list once, with the last.
+  for (int i = 0; i < 20000; ++i) replies.Notify();
+  Answer(Record("F001", "N", "98.00"));
+  ASSERT_TRUE(WaitFor([&] { return Value(firm, 3) == "98.00"; }));
+
   // A refused answer leaves the record zeroed, and the list shows it so.
   firm.btnUpdateClick();
   Answer(std::string(firm_info::kSize, '\0'));
