@@ -10,8 +10,8 @@
 namespace quorvel {
 namespace {
 
-// The frames that are open, by the name of the window they show. Its link on a notice that came after the frame
-// opened could open a frame over it, as often as it was clicked.
+// The frames that are open, by the name of the window they show: the link of a notice that came after a frame
+// opened would otherwise open another frame over it at every click.
 std::map<std::string, TfrmBrowseForm*>& OpenFrames() {
   static std::map<std::string, TfrmBrowseForm*> frames;
   return frames;

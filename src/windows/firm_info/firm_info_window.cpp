@@ -10,14 +10,16 @@
 namespace quorvel {
 namespace {
 
-// Posted by the listener: the answer is taken in the window's own turn, not inside the channel's delivery, which a
+// Posted by the listener: the answer is taken in a turn of its own, not inside the channel's delivery, which a
 // failure of the window's would end.
-constexpr UINT WM_FIRM_INFO_ANSWERED = WM_APP + 0x52;
+constexpr UINT kAnswered = WM_USER + 1;
 
 }  // namespace
 
 TfrmFrimInfo::TfrmFrimInfo(TComponent* owner, IModuleHost& host, TNotifier& replies)
-    : Tfrm_ModuleFormBase(owner), host_(host) {
+    : Tfrm_ModuleFormBase(owner), host_(host), answers_([this](TMessage& message) {
+        if (message.Msg == kAnswered) TakeAnswer();
+      }) {
   BeginLoading();
   SetName("frmFrimInfo");
   SetCaption("交易商信息");
@@ -70,8 +72,7 @@ TfrmFrimInfo::TfrmFrimInfo(TComponent* owner, IModuleHost& host, TNotifier& repl
   // One message stands for all the answers that come before it is taken: a server that answers in a flood fills
   // the list once per turn, and the queue does not grow.
   replies_ = replies.Listen([this] {
-    if (answer_posted_ || !HandleAllocated()) return;
-    answer_posted_ = PostMessageW(Handle(), WM_FIRM_INFO_ANSWERED, 0, 0) != FALSE;
+    if (!answer_posted_) answer_posted_ = PostMessageW(answers_.Handle(), kAnswered, 0, 0) != FALSE;
   });
   EndLoading();
 }
@@ -131,11 +132,7 @@ void TfrmFrimInfo::EndRefresh() {
   focus_lent_ = false;
 }
 
-void TfrmFrimInfo::WndProc(TMessage& message) {
-  if (message.Msg != WM_FIRM_INFO_ANSWERED) {
-    Tfrm_ModuleFormBase::WndProc(message);
-    return;
-  }
+void TfrmFrimInfo::TakeAnswer() {
   // Every answer shows: one asked for by another window or by the login too, and one that came after the wait
   // was given up.
   answer_posted_ = false;

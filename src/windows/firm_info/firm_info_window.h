@@ -10,6 +10,7 @@
 #include "base/notifier.h"
 #include "controls/bitmap_push_button.h"
 #include "core/host_interfaces.h"
+#include "platform/message_window.h"
 #include "toolkit/image_list.h"
 #include "toolkit/list_view.h"
 #include "toolkit/timer_component.h"
@@ -37,8 +38,6 @@ class TfrmFrimInfo : public Tfrm_ModuleFormBase {
   // Whether a refresh has been asked for and is neither answered nor given up.
   bool RefreshPending() const { return refresh_pending_; }
 
-  void WndProc(TMessage& message) override;
-
  protected:
   void WindowCreated() override;
   void WindowShowing() override;
@@ -46,6 +45,7 @@ class TfrmFrimInfo : public Tfrm_ModuleFormBase {
  private:
   void AddRow(const std::string& caption, const std::string& value);
   void EndRefresh();
+  void TakeAnswer();
 
   IModuleHost& host_;
   bool firm_name_ = false;
@@ -54,6 +54,7 @@ class TfrmFrimInfo : public Tfrm_ModuleFormBase {
   // The focus went from "刷新" to "返回" when the refresh began, and comes back when it ends.
   bool focus_lent_ = false;
   bool answer_posted_ = false;
+  MessageWindow answers_;
   TNotifier::TListening replies_;
 };
 
