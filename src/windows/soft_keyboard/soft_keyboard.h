@@ -3,7 +3,7 @@
 //
 // A field has one keyboard at most, made at its first opening and owned by the field: closing hides it, opening
 // again shuffles its keys anew. A click on the field's keyboard button while the keyboard is shown keeps it shown,
-// however fast the clicks come (each new window had cost a window made and one destroyed).
+// so that clicks, however fast, make and destroy no windows.
 #pragma once
 
 #include <array>
