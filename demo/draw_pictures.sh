@@ -11,8 +11,7 @@ convert -size 481x56 gradient:'#1b4f86'-'#0f2f55' \
   \( -size 481x218 gradient:'#f4f8fc'-'#dfe9f3' \) -append \
   -fill none -stroke '#0f2f55' -draw 'rectangle 0,0 480,273' \
   -stroke '#c5d4e3' -draw 'line 1,56 479,56' -stroke none \
-  -font "$font" -fill white -pointsize 20 -annotate +20+36 '国瑞商品交易系统' \
-  -fill '#9fc3e8' -pointsize 11 -annotate +372+36 'Quorvel Trading' \
+  -font "$font" -fill white -pointsize 20 -annotate +20+36 'Quorvel 商品交易系统' \
   -fill '#dfe9f3' -draw 'roundrectangle 60,92 452,248 6,6' \
   -fill none -stroke '#c5d4e3' -draw 'roundrectangle 60,92 452,248 6,6' \
   -quality 92 Login_bk.jpg

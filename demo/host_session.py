@@ -63,7 +63,7 @@ class HostSession:
     def windows(name):
         """The mapped X windows whose title is `name`, a regular expression of the whole title."""
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                                capture_output=True, text=True)
+                                capture_output=True, text=True, timeout=PATIENCE)
         return result.stdout.split()
 
     def window(self, name, count=1, patience=PATIENCE):
@@ -72,6 +72,13 @@ class HostSession:
             found = self.windows(name)
             return found[-1] if len(found) >= count else None
         return self.wait_for(search, "the window " + name, patience)
+
+    def focused(self, name, count=1, patience=PATIENCE):
+        """The window as window() finds it, once it has the keyboard focus: without a window manager a window that has
+        just come up takes the focus a moment later, and keys typed before then are lost."""
+        window = self.window(name, count, patience)
+        self.focus(window)
+        return window
 
     def window_gone(self, name, patience=PATIENCE):
         self.wait_for(lambda: not self.windows(name), "the window %s to go" % name, patience)
@@ -93,8 +100,11 @@ class HostSession:
 
     @staticmethod
     def type(text):
-        # "--" ends the options: a text may begin with "-".
-        subprocess.run(["xdotool", "type", "--delay", "30", "--", text], check=True)
+        # "--" ends the options: a text may begin with "-". A character that the keyboard has no key for is typed on
+        # a key that xdotool lends it and takes back after the delay: a program that reads the key later, on a busy
+        # machine, reads another character. Such characters get a delay that leaves the program time to read them.
+        delay = "30" if text.isascii() else "400"
+        subprocess.run(["xdotool", "type", "--delay", delay, "--", text], check=True, timeout=PATIENCE)
 
     @staticmethod
     def key(*names):
@@ -102,7 +112,25 @@ class HostSession:
 
     @staticmethod
     def screenshot(path):
-        subprocess.run(["import", "-window", "root", str(path)], check=True)
+        subprocess.run(["import", "-window", "root", str(path)], check=True, timeout=PATIENCE)
+
+    @staticmethod
+    def still_screenshot(path, patience=PATIENCE):
+        """A screenshot once two pictures of the display in a row are the same: a window that has just come up or
+        changed paints a moment later."""
+        def picture():
+            return subprocess.run(["import", "-window", "root", "ppm:-"], capture_output=True, check=True,
+                                  timeout=PATIENCE).stdout
+        last = picture()
+        deadline = time.monotonic() + patience
+        while (current := picture()) != last:
+            if time.monotonic() > deadline:
+                raise AssertionError("the display did not hold still")
+            last = current
+            time.sleep(0.1)
+        pathlib.Path(path).parent.mkdir(parents=True, exist_ok=True)
+        pathlib.Path(path).write_bytes(subprocess.run(["convert", "ppm:-", "png:-"], input=current,
+                                                      capture_output=True, check=True, timeout=PATIENCE).stdout)
 
     # The end.
     def finish(self, patience=PATIENCE):

@@ -58,9 +58,9 @@ def main():
     say("1. 登录窗口")
     first = HostSession(directory, "--user", account, trace="login-window.txt")
     try:
-        window = first.window(LOGIN_WINDOW)
-        time.sleep(0.5)  # the window paints after it is mapped; the picture is only for looking at
-        first.screenshot(shots / "login.png")
+        # The window paints after it is mapped, and takes the keys once it has the focus.
+        first.focused(LOGIN_WINDOW)
+        first.still_screenshot(shots / "login.png")
         say("   截图: %s" % (shots / "login.png"))
         first.key("Escape")
         first.finish()
@@ -81,6 +81,7 @@ def main():
                 session.wait_for(lambda: page_drawn(session, window), "the agreement's page to be drawn")
                 session.screenshot(shots / "agreement.png")
                 say("   入市协议: 同意 (截图: %s)" % (shots / "agreement.png"))
+                session.focus(window)
                 session.key("Return")
                 agreed = True
             for line in session.new_lines():
@@ -96,6 +97,7 @@ def main():
             say_step(line)
         say("3. 登录完成")
         session.window(MAIN_WINDOW)
+        # Only a picture for looking at: the quotes that keep coming never let the display hold still.
         time.sleep(1)
         session.screenshot(shots / "main.png")
         say("   截图: %s" % (shots / "main.png"))

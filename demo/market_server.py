@@ -1,6 +1,7 @@
 """The practice market server: market logins, the market states, and the auction data of a dozen wares. A subscribed
 client gets a snapshot in several compressed parts, the extra list and the ware flags, and then a steady trickle of
-quotes, states, extras, flags and market states; or, on request, a flood of quotes as fast as the client takes them.
+quotes, states, extras, flags and market states; or, on request, a flood of quotes as fast as the client takes them,
+or an attack of packets past what a client may hold.
 
 Run it as a program (it prints its port and serves until its input ends), or start a MarketServer in a test, change
 its attributes to script faults (wire.FAULTS among them), and call `tick` for one more update. `write_data_files`
@@ -14,6 +15,7 @@ import struct
 import sys
 import threading
 import time
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wire  # noqa: E402
@@ -139,6 +141,7 @@ class MarketServer(wire.Running):
         self.reject_logins = 0         # so many further logins are rejected, whatever the password
         self.interval = None           # seconds between updates of the trickle; None: only `tick` sends them
         self.flood_on_subscribe = None  # seconds of `flood` that each new subscriber gets; None: no flood
+        self.attack_on_subscribe = None  # (what, count) of `attack` that each new subscriber gets; None: none
         self.wares = [Ware(row) for row in WARES]
         self.wares[-1].hidden = True
         self.market_states = {mid: "4" for mid, _ in MARKETS}
@@ -147,8 +150,9 @@ class MarketServer(wire.Running):
         self.requests = []
         self.logins = []
         self.sent = []
-        # The quotes of a flood are too many to keep: only how many went out.
+        # The quotes of a flood and the packets of an attack are too many to keep: only how many went out.
         self.flooded = 0
+        self.attacked = 0
         self._random = random.Random(seed)
         self._ticks = 0
         self._sessions = []
@@ -252,6 +256,8 @@ class MarketServer(wire.Running):
             self._send(session.connection, wire.Packet(FLAG, self._flags(self.wares)))
         if self.flood_on_subscribe:
             threading.Thread(target=self.flood, args=(self.flood_on_subscribe,), daemon=True).start()
+        if self.attack_on_subscribe:
+            threading.Thread(target=self.attack, args=self.attack_on_subscribe, daemon=True).start()
 
     # What the server sends.
 
@@ -344,6 +350,53 @@ class MarketServer(wire.Running):
             count += len(packets)
         return count
 
+    # What `attack` sends: extras of keys never sent before, snapshot parts with never a last one, or quotes whose
+    # compressed body inflates to 60 MB.
+    ATTACKS = ("keys", "parts", "bomb")
+    KEYS_IN_A_PACKET = 1500
+    PART_SIZE = 60_000
+    BOMB_SIZE = 60 * 1024 * 1024
+    _bomb = None
+
+    @classmethod
+    def bomb_body(cls):
+        """About 61 KB of zlib data that inflates to 60 MB of zero bytes, made once."""
+        if cls._bomb is None:
+            cls._bomb = zlib.compress(bytes(cls.BOMB_SIZE), 9)
+        return cls._bomb
+
+    def _attack_packet(self, what):
+        if what == "keys":
+            first = self.attacked * self.KEYS_IN_A_PACKET
+            return wire.Packet(EXTRA, records([("X%010d" % key, "bid", "8001", 1, "5210", "最新出价", 1)
+                                               for key in range(first, first + self.KEYS_IN_A_PACKET)])).encode()
+        if what == "parts":
+            return wire.Packet(WARE, b"P" * self.PART_SIZE, part=MORE_PARTS).encode()
+        return wire.Packet(QUOTE, self.bomb_body()).encode(zlib_body=True)
+
+    def attack(self, what, count, batch=20):
+        """Sends `count` packets of one of ATTACKS to every subscribed connection as fast as it takes them, `batch`
+        in one write, until they went out, the server stops or no subscriber is left. Returns how many went out;
+        `attacked` counts them over every attack."""
+        if what not in self.ATTACKS:
+            raise ValueError("an attack is one of %s, not %r" % (", ".join(self.ATTACKS), what))
+        sent = 0
+        while sent < count and not self._stopping.is_set():
+            targets = [session for session in self.sessions() if session.user is not None and session.subscribed]
+            if not targets:
+                break
+            packets = []
+            with self._lock:
+                for _ in range(min(batch, count - sent)):
+                    packets.append(self._attack_packet(what))
+                    self.attacked += 1
+            data = b"".join(packets)
+            for session in targets:
+                with session.lock:
+                    session.connection.send_raw(data)
+            sent += len(packets)
+        return sent
+
     def latest_quote(self, ware_id):
         """The fields of the last quote of a ware, as the server sends them."""
         with self._lock:
@@ -353,6 +406,14 @@ class MarketServer(wire.Running):
         while not self._stopping.wait(self.interval or 0.2):
             if self.interval:
                 self.tick()
+
+
+def attack_option(text):
+    """A command line's "WHAT=COUNT" for --attack: (WHAT, COUNT)."""
+    what, _, count = text.partition("=")
+    if what not in MarketServer.ATTACKS or not count.isdigit():
+        raise ValueError("an attack is WHAT=COUNT, WHAT one of %s, not %r" % (", ".join(MarketServer.ATTACKS), text))
+    return what, int(count)
 
 
 def main():
@@ -365,6 +426,9 @@ def main():
     parser.add_argument("--chunk", type=int, help="send in pieces of this many bytes")
     parser.add_argument("--flood", type=float, metavar="SECONDS",
                         help="each subscriber gets quotes as fast as it takes them for so many seconds")
+    parser.add_argument("--attack", type=attack_option, metavar="WHAT=COUNT",
+                        help="each subscriber gets COUNT packets of an attack, one of: keys (extras of 1,500 new keys "
+                             "each), parts (snapshot parts without a last one), bomb (quotes that inflate to 60 MB)")
     parser.add_argument("--fault", action="append", default=[], type=wire.fault_option, metavar="TYPE=FAULT",
                         help=wire.FAULT_HELP.replace("WHAT", "TYPE (61441 is the login)"))
     options = parser.parse_args()
@@ -376,6 +440,7 @@ def main():
     server.compress = options.compress
     server.chunk = options.chunk
     server.flood_on_subscribe = options.flood
+    server.attack_on_subscribe = options.attack
     server.faults = {int(kind): fault for kind, fault in options.fault}
     wire.run_until_stdin_closes(server, "market server")
 

@@ -91,11 +91,12 @@ class Packet:
     def ok(self):
         return self.result == OK
 
-    def encode(self, key=None, compress_body=None, damaged=False):
+    def encode(self, key=None, compress_body=None, damaged=False, zlib_body=False):
         """The bytes on the wire: the body compressed when asked, then scrambled with the key when there is one.
-        A damaged packet says that its body is compressed, and it is not."""
-        compressed = damaged or (self.compressed if compress_body is None else compress_body)
-        body = NOT_ZLIB if damaged else compress(self.body) if compressed else self.body
+        A damaged packet says that its body is compressed, and it is not; a zlib body is zlib data already, and
+        goes flagged as compressed as it is."""
+        compressed = damaged or zlib_body or (self.compressed if compress_body is None else compress_body)
+        body = NOT_ZLIB if damaged else self.body if zlib_body else compress(self.body) if compressed else self.body
         if key:
             body = scramble(body, key)
         if len(body) > MAX_BODY:

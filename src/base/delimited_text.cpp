@@ -1,5 +1,7 @@
 #include "base/delimited_text.h"
 
+#include <iterator>
+
 namespace quorvel {
 namespace {
 
@@ -71,17 +73,18 @@ std::string GetDelimitedValue(std::string_view name, std::string_view text, char
 }
 
 void TAnalyzeFormatString::Clear() {
-  names_.clear();
-  records_.clear();
+  // Released, not only cleared: a table of a server's that was long keeps no room after it.
+  TStringList().swap(names_);
+  TStringList().swap(records_);
 }
 
 bool TAnalyzeFormatString::Parse(std::string_view text) {
   if (IsBlankText(text)) return false;
   Clear();
-  const TStringList lines = SplitPieces(text, record_separator_);
+  TStringList lines = SplitPieces(text, record_separator_);
   if (lines.size() < 2) return false;
   names_ = SplitDelimited(lines.front(), field_separator_);
-  records_.assign(lines.begin() + 1, lines.end());
+  records_.assign(std::make_move_iterator(lines.begin() + 1), std::make_move_iterator(lines.end()));
   return true;
 }
 

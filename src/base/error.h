@@ -11,4 +11,11 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Input that goes past one of the written bounds of what a server may send. It is refused as a malformed packet is,
+// but the connection stays: the receiver tells it once in the host's log and goes on with the next packet.
+class InputRefused : public Error {
+ public:
+  using Error::Error;
+};
+
 }  // namespace quorvel

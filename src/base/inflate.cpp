@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "base/numbers.h"
 #include "base/scope_exit.h"
 
 namespace quorvel {
@@ -20,19 +21,22 @@ constexpr size_t kFirstSize = size_t{64} * 1024;
 
 }  // namespace
 
-std::string Inflate(std::string_view compressed) {
+std::string Inflate(std::string_view compressed, size_t limit) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) Fail("内存不足");
   const ScopeExit end([&] { inflateEnd(&stream); });
   stream.next_in = reinterpret_cast<const Bytef*>(compressed.data());
   stream.avail_in = static_cast<uInt>(compressed.size());
 
+  // One byte of room past the limit tells a stream that goes on from one that ends exactly there.
+  const size_t room = limit + 1;
   std::string inflated;
   for (;;) {
-    inflated.resize(std::max(kFirstSize, inflated.size() * 2));
+    inflated.resize(std::min(room, std::max(kFirstSize, inflated.size() * 2)));
     stream.next_out = reinterpret_cast<Bytef*>(inflated.data()) + stream.total_out;
     stream.avail_out = static_cast<uInt>(inflated.size() - stream.total_out);
     const int result = inflate(&stream, Z_FINISH);
+    if (stream.total_out > limit) throw InputRefused("解压后超过" + SizeText(limit));
     if (result == Z_STREAM_END) break;
     if (result != Z_BUF_ERROR) Fail("数据已损坏");
     if (stream.avail_out > 0) Fail("数据不完整");

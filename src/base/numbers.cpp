@@ -93,4 +93,11 @@ std::optional<std::string> FromHex(std::string_view digits) {
   return bytes;
 }
 
+std::string SizeText(size_t bytes) {
+  constexpr size_t kKb = 1024;
+  if (bytes >= kKb * kKb && bytes % (kKb * kKb) == 0) return std::to_string(bytes / kKb / kKb) + "MB";
+  if (bytes >= kKb && bytes % kKb == 0) return std::to_string(bytes / kKb) + "KB";
+  return std::to_string(bytes) + "字节";
+}
+
 }  // namespace quorvel

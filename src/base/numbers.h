@@ -19,6 +19,8 @@ std::optional<bool> ParseBoolText(std::string_view text);
 
 // The number with zeros in front, up to `digits` digits.
 std::string ZeroPadded(uint32_t number, size_t digits);
+// A size as the log tells a bound: "4MB", "64KB" or "100字节".
+std::string SizeText(size_t bytes);
 // Two upper-case hexadecimal digits for each byte.
 std::string ToHex(std::string_view bytes);
 std::optional<std::string> FromHex(std::string_view digits);

@@ -61,6 +61,19 @@ std::string_view CutToBytes(std::string_view text, size_t max_bytes) {
   return text.substr(0, end);
 }
 
+std::string_view WithoutCutCharacter(std::string_view text) {
+  size_t position = 0;
+  while (position < text.size()) {
+    const size_t length = CharLength(text, position);
+    const auto byte = static_cast<unsigned char>(text[position]);
+    if (position + length == text.size() && length == 1 && byte >= 0x81 && byte != 0xFF) {
+      return text.substr(0, position);
+    }
+    position += length;
+  }
+  return text;
+}
+
 std::string UpperCase(std::string_view text) {
   return MapLetters(text, ToUpper);
 }

@@ -40,6 +40,9 @@ bool IsBlankText(std::string_view text);
 std::string_view CutAtNul(std::string_view text);
 // The longest run of whole characters from the start that fits into `max_bytes`.
 std::string_view CutToBytes(std::string_view text, size_t max_bytes);
+// The text without a last lead byte whose trail byte was cut off, as a fixed-width field that ends inside a Chinese
+// character holds it.
+std::string_view WithoutCutCharacter(std::string_view text);
 
 // Only the ASCII letters have a case.
 std::string UpperCase(std::string_view text);

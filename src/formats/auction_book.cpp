@@ -2,11 +2,13 @@
 
 #include <exception>
 #include <memory>
+#include <unordered_set>
 
 #include "base/date_time.h"
 #include "base/error.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "formats/input_bounds.h"
 #include "formats/market_record.h"
 
 namespace quorvel {
@@ -71,6 +73,34 @@ Entry& FindOrAppend(TPointerList<Entry>& list, TTextIndex& index, std::string_vi
   list.back().get()->*key_field = key;
   index.Insert(key, list.size() - 1);
   return *list.back();
+}
+
+// How many keys of the records a table lacks, each counted once, and at most one more than `room`.
+template <typename Has>
+size_t NewKeys(const std::vector<std::string_view>& records, const Has& has, size_t room) {
+  std::unordered_set<std::string_view> seen;
+  for (const std::string_view record : records) {
+    const std::string_view key = GetRecordField(record, 0);
+    if (seen.contains(key) || has(key)) continue;
+    seen.insert(key);
+    if (seen.size() > room) break;
+  }
+  return seen.size();
+}
+
+// Refuses records whose new keys would take a table of `size` past its bound, releasing the table first.
+template <typename Has, typename Release>
+void BoundKeys(const std::vector<std::string_view>& records, size_t size, const Has& has, const Release& release,
+               std::string_view what) {
+  const size_t room = size < kMaxAuctionKeys ? kMaxAuctionKeys - size : 0;
+  if (NewKeys(records, has, room) <= room) return;
+  release();
+  throw InputRefused(FormatText("%s超过%s个,该表已释放", {what, std::to_string(kMaxAuctionKeys)}));
+}
+
+template <typename Container>
+void Release(Container& container) {
+  Container().swap(container);
 }
 
 }  // namespace
@@ -167,20 +197,81 @@ class TAuctionBook::Composer {
 };
 
 std::optional<std::string> TAuctionBook::AddPart(TAuctionKind kind, std::string_view body, bool last) {
-  std::string& parts = parts_[static_cast<size_t>(kind)];
-  parts.append(TrimView(body));
+  TParts& parts = parts_[static_cast<size_t>(kind)];
+  const std::string_view part = TrimView(body);
+  if (parts.Refusing || parts.Text.size() + part.size() + (last ? 0 : 1) > kMaxAuctionText) {
+    Release(parts.Text);
+    parts.Refusing = !last;
+    throw InputRefused("分包合计超过" + SizeText(kMaxAuctionText));
+  }
+  parts.Text.append(part);
   if (!last) {
-    parts.push_back(kRecordEnd);
+    parts.Text.push_back(kRecordEnd);
     return std::nullopt;
   }
-  std::string whole = std::move(parts);
-  parts.clear();
+  std::string whole;
+  whole.swap(parts.Text);
   return whole;
+}
+
+size_t TAuctionBook::PartsCapacity() const {
+  size_t capacity = 0;
+  for (const TParts& parts : parts_) capacity += parts.Text.capacity();
+  return capacity;
+}
+
+std::vector<std::string_view> TAuctionBook::Records(TAuctionKind kind, std::string_view text) {
+  if (text.size() > kMaxAuctionText) throw InputRefused("一段数据超过" + SizeText(kMaxAuctionText));
+  std::vector<std::string_view> records = SplitRecordsBounded(text, kMaxAuctionRecords, kMaxAuctionRecord);
+  const auto has_ware = [this](std::string_view key) {
+    return ware_index_.Find(key, [this](size_t i) -> const std::string& { return wares_[i].WAREID; }).has_value();
+  };
+  const auto has_extra = [this](std::string_view key) {
+    return extra_index_.Find(key, [this](size_t i) -> const std::string& { return extras_[i]->Key; }).has_value();
+  };
+  const auto has_flag = [this](std::string_view key) {
+    return flag_index_.Find(key, [this](size_t i) -> const std::string& { return flags_[i]->WareID; }).has_value();
+  };
+  const auto release_extras = [this] {
+    Release(extras_);
+    extra_index_ = TTextIndex();
+  };
+  switch (kind) {
+    case TAuctionKind::kExtra:
+      BoundKeys(records, extras_.size(), has_extra, release_extras, "附加数据");
+      break;
+    case TAuctionKind::kFlag:
+      BoundKeys(
+          records, flags_.size(), has_flag, [this] { ReleaseFlags(); }, "品种标志");
+      break;
+    case TAuctionKind::kWare:
+      // A snapshot takes the place of every ware: it is bounded alone, and leaves the wares as they were.
+      if (NewKeys(
+              records, [](std::string_view) { return false; }, kMaxAuctionKeys) > kMaxAuctionKeys) {
+        throw InputRefused(FormatText("品种超过%s个", {std::to_string(kMaxAuctionKeys)}));
+      }
+      BoundKeys(
+          records, flags_.size(), has_flag, [this] { ReleaseFlags(); }, "品种标志");
+      break;
+    case TAuctionKind::kQuote:
+    case TAuctionKind::kState:
+      BoundKeys(
+          records, wares_.size(), has_ware, [this] { ClearWares(); }, "品种");
+      // Every ware composed gets its flag.
+      BoundKeys(
+          records, flags_.size(), has_flag, [this] { ReleaseFlags(); }, "品种标志");
+      break;
+  }
+  return records;
+}
+
+void TAuctionBook::Check(TAuctionKind kind, std::string_view text) {
+  Records(kind, text);
 }
 
 std::string TAuctionBook::Compose(TAuctionKind kind, std::string_view text, const TComposeContext& context) {
   std::string out;
-  const std::vector<std::string_view> records = SplitRecords(text);
+  const std::vector<std::string_view> records = Records(kind, text);
   // A composed record is about twice as long as its input, with the ware's parameters.
   out.reserve(text.size() * 2 + records.size() * 64);
   if (kind == TAuctionKind::kWare) {
@@ -224,8 +315,14 @@ std::string TAuctionBook::Snapshot(const TComposeContext& context) {
 }
 
 void TAuctionBook::ClearWares() {
-  ware_index_.Clear();
-  wares_.clear();
+  // Released, not only cleared: a snapshot makes room for its own wares.
+  Release(wares_);
+  ware_index_ = TTextIndex();
+}
+
+void TAuctionBook::ReleaseFlags() {
+  Release(flags_);
+  flag_index_ = TTextIndex();
 }
 
 TJJFlagEntry& TAuctionBook::FlagOf(std::string_view ware_id) {
@@ -233,7 +330,7 @@ TJJFlagEntry& TAuctionBook::FlagOf(std::string_view ware_id) {
 }
 
 void TAuctionBook::UpdateExtras(std::string_view text) {
-  for (const std::string_view record : SplitRecords(text)) {
+  for (const std::string_view record : Records(TAuctionKind::kExtra, text)) {
     TJJExtraEntry& entry = FindOrAppend(extras_, extra_index_, GetRecordField(record, 0), &TJJExtraEntry::Key);
     entry.Field1 = UpperCase(TrimmedField(record, 1));
     entry.Field2 = TrimmedField(record, 2);
@@ -245,7 +342,7 @@ void TAuctionBook::UpdateExtras(std::string_view text) {
 }
 
 void TAuctionBook::UpdateFlags(std::string_view text) {
-  for (const std::string_view record : SplitRecords(text)) {
+  for (const std::string_view record : Records(TAuctionKind::kFlag, text)) {
     TJJFlagEntry& entry = FlagOf(GetRecordField(record, 0));
     entry.Field1 = TrimmedField(record, 1);
     entry.Field2 = TrimmedField(record, 2);

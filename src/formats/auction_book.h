@@ -86,15 +86,26 @@ struct TComposeContext {
 };
 
 // Not locked: its owner keeps the wares, the extras and the flags each under a lock of its own.
+//
+// What a server sends is bounded (formats/input_bounds.h): the operations that take a text throw InputRefused for
+// one past a bound, and then the book is as it was before the text, but for a table whose bound the text's new keys
+// would pass: that one is released, since what it holds came with keys without end.
 class TAuctionBook {
  public:
-  // Gathers the parts of a packet: nothing until its last part, which gives the whole text.
+  // Gathers the parts of a packet: nothing until its last part, which gives the whole text. Parts that would join
+  // to more than kMaxAuctionText are refused, with the parts before them, and so is every part after them up to and
+  // with the text's last one.
   std::optional<std::string> AddPart(TAuctionKind kind, std::string_view body, bool last);
+
+  // Throws InputRefused when the text of this kind cannot be taken, as the operations below would; a snapshot is
+  // checked as if the wares had been cleared. For the owner, who clears the wares only for a snapshot it will take.
+  void Check(TAuctionKind kind, std::string_view text);
 
   // Updates the wares from the records of a ware snapshot, quote or state text and gives their composed records.
   std::string Compose(TAuctionKind kind, std::string_view text, const TComposeContext& context);
   // The composed record of every ware that is not hidden.
   std::string Snapshot(const TComposeContext& context);
+  // Drops the wares and gives their room back.
   void ClearWares();
 
   void UpdateExtras(std::string_view text);
@@ -106,13 +117,24 @@ class TAuctionBook {
   const TPointerList<TJJExtraEntry>& Extras() const { return extras_; }
   const TPointerList<TJJFlagEntry>& Flags() const { return flags_; }
   const TMemDataSetEx* WareTable() const { return ware_table_; }
+  // The room that the parts waiting for their last one hold, of every kind.
+  size_t PartsCapacity() const;
 
  private:
   class Composer;
 
-  TJJFlagEntry& FlagOf(std::string_view ware_id);
+  struct TParts {
+    std::string Text;
+    // A text past its bound is being refused, up to its last part.
+    bool Refusing = false;
+  };
 
-  std::array<std::string, kAuctionKinds> parts_;
+  TJJFlagEntry& FlagOf(std::string_view ware_id);
+  // The records of a text, checked against every bound that they could pass.
+  std::vector<std::string_view> Records(TAuctionKind kind, std::string_view text);
+  void ReleaseFlags();
+
+  std::array<TParts, kAuctionKinds> parts_;
   // Side by side, so that walking them stays quick however many there are.
   std::vector<TJJWareRecord> wares_;
   TTextIndex ware_index_;

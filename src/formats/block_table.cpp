@@ -239,6 +239,11 @@ std::optional<std::string> TMemDataSetEx::BlockName(std::string_view block) {
   return Trim(CutAtNul(block.substr(0, 30)));
 }
 
+size_t TMemDataSetEx::BlockValues(std::string_view block) {
+  if (block.size() < kHeadSize) return 0;
+  return size_t{ReadLittleEndian<uint16_t>(block.substr(30, 2))} * static_cast<uint8_t>(block[32]);
+}
+
 void TMemDataSetEx::Reset() {
   open_ = false;
   fields_.clear();

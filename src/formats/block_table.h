@@ -86,6 +86,9 @@ class TMemDataSetEx {
   void LoadBlock(std::string_view block);
   // The table name at the start of a block, or nothing when the block is too short to have a head.
   static std::optional<std::string> BlockName(std::string_view block);
+  // How many values the block's head says it holds: rows times columns.
+  static size_t BlockValues(std::string_view block);
+  size_t ValueCount() const { return cells_.size(); }
 
   // The text from `position` up to the next separator. True and `position` past the separator when there is one;
   // otherwise false, and `token` and `position` stay as they were.

@@ -8,6 +8,7 @@
 #include "base/ini_file.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "formats/input_bounds.h"
 
 namespace quorvel {
 namespace {
@@ -29,6 +30,9 @@ void TDataResourceManager::LoadFromDir(const std::filesystem::path& dir) {
 void TDataResourceManager::LoadFile(const std::filesystem::path& path) {
   try {
     if (!FileExists(path)) return;
+    if (std::filesystem::file_size(path) > kMaxInflatedFile) {
+      throw InputRefused("文件超过" + SizeText(kMaxInflatedFile));
+    }
     LoadBlocks(ReadWholeFile(path));
   } catch (const std::exception& error) {
     if (debug_output_) {
@@ -51,8 +55,23 @@ void TDataResourceManager::LoadBlocks(std::string_view bytes) {
     const std::optional<std::string> name = TMemDataSetEx::BlockName(block);
     if (!name) throw Error("数据块不完整");
     TMemDataSetEx* table = FindDataSet(*name);
+    // A block takes the place of what its table held.
+    const size_t held = table ? table->ValueCount() : 0;
+    if (values_ - held + TMemDataSetEx::BlockValues(block) > kMaxDataValues) {
+      throw InputRefused(FormatText("数据表的值超过%s个", {std::to_string(kMaxDataValues)}));
+    }
+    if (!table && tables_.size() >= kMaxDataTables) {
+      throw InputRefused(FormatText("数据表超过%s个", {std::to_string(kMaxDataTables)}));
+    }
     if (!table) table = tables_.emplace_back(Table{*name, std::make_unique<TMemDataSetEx>()}).Data.get();
-    table->LoadBlock(block);
+    values_ -= held;
+    try {
+      table->LoadBlock(block);
+    } catch (...) {
+      values_ += table->ValueCount();
+      throw;
+    }
+    values_ += table->ValueCount();
   }
 }
 

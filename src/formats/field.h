@@ -28,8 +28,9 @@ struct Field {
     return body.subspan(Offset, std::min(Size, body.size() - Offset));
   }
 
-  // Without the blanks and control characters around it, zero bytes among them.
-  std::string Trimmed(std::string_view body) const { return Trim(In(body)); }
+  // Without the blanks and control characters around it, zero bytes among them, and without a Chinese character
+  // that the field's end cut in two.
+  std::string Trimmed(std::string_view body) const { return Trim(WithoutCutCharacter(TrimView(In(body)))); }
   // As much of the text as fits; the rest of the field keeps what it held.
   void Write(std::span<char> body, std::string_view text) const { CopyToField(text, In(body)); }
 };

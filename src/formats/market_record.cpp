@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/error.h"
+#include "base/numbers.h"
 #include "base/text.h"
 
 namespace quorvel {
@@ -31,6 +33,19 @@ std::vector<std::string_view> SplitRecords(std::string_view text) {
     text.remove_prefix(length);
   }
   return records;
+}
+
+std::vector<std::string_view> SplitRecordsBounded(std::string_view text, size_t max_records, size_t max_length) {
+  if (IsBlankText(text)) return {};
+  size_t count = 0;
+  for (size_t start = 0; start < text.size(); ++count) {
+    if (count == max_records) throw InputRefused(FormatText("记录超过%s条", {std::to_string(max_records)}));
+    const size_t end = text.find(kRecordEnd, start);
+    const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (next - start > max_length) throw InputRefused("一条记录超过" + SizeText(max_length));
+    start = next;
+  }
+  return SplitRecords(text);
 }
 
 std::string WholeRecord(std::string_view record) {

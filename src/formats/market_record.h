@@ -16,6 +16,9 @@ std::string_view GetRecordField(std::string_view record, int index);
 // The records of a text, each with its closing 0x06; a text that does not end with one is read as if it did, so its
 // last record comes without it. A blank text has none.
 std::vector<std::string_view> SplitRecords(std::string_view text);
+// The same, for a text from a server: more than `max_records` records, or a record longer than `max_length` bytes with
+// its 0x06, throws InputRefused, before anything is split.
+std::vector<std::string_view> SplitRecordsBounded(std::string_view text, size_t max_records, size_t max_length);
 // The record as it is kept: with its closing 0x06.
 std::string WholeRecord(std::string_view record);
 

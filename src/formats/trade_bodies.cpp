@@ -4,6 +4,7 @@
 
 #include "base/date_time.h"
 #include "base/numbers.h"
+#include "formats/input_bounds.h"
 
 namespace quorvel {
 namespace {
@@ -105,9 +106,15 @@ TStringList FillNoticeLines(TAnalyzeFormatString& parser, std::string_view body)
   if (IsBlankText(body)) return lines;
   parser.Clear();
   if (!parser.Parse(body)) return lines;
-  for (int index = 0; index < parser.RecordCount(); ++index) {
-    lines.push_back(FillTemplate(kFillNoticeTemplate, parser.Names(), parser.GetRecord(index)));
+  const auto count = static_cast<size_t>(parser.RecordCount());
+  for (size_t index = 0; index < std::min(count, kMaxFillNoticeLines); ++index) {
+    lines.push_back(FillTemplate(kFillNoticeTemplate, parser.Names(), parser.GetRecord(static_cast<int>(index))));
   }
+  if (count > kMaxFillNoticeLines) {
+    lines.push_back(FormatText("……另有%s笔成交未列出", {std::to_string(count - kMaxFillNoticeLines)}));
+  }
+  // The table is read once: a long one keeps no room after it.
+  parser.Clear();
   return lines;
 }
 

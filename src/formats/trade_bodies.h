@@ -144,7 +144,7 @@ std::array<char, notice_record::kSize> NoticeRecord(std::string_view body);
 TTradeNotice ReadNotice(std::string_view record);
 
 // One line for each record of a fill notice, the markers of the template filled from its fields; none for a blank
-// body or one without records.
+// body or one without records. Past kMaxFillNoticeLines records, a last line tells how many more there are.
 TStringList FillNoticeLines(TAnalyzeFormatString& parser, std::string_view body);
 
 // A login id as a number, 0 when it is none. Ids have ten digits, more than 32 bits hold.

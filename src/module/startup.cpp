@@ -52,7 +52,7 @@ struct TModuleObjects {
   TMarket_PacketSize MarketPacketSize;
   TMarket_Login MarketLogin{Context};
   TMarket_OnLine MarketOnLine;
-  TMarket_PacketFilter MarketPacketFilter;
+  TMarket_PacketFilter MarketPacketFilter{*Context.Host};
   TMarket_Common MarketCommon{Context};
   TMarket_JJ MarketJJ{Context};
   TFTP_PacketSize FtpPacketSize;

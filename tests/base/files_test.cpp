@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/inflate.h"
 #include "base/ini_file.h"
+#include "base/numbers.h"
 #include "base/text.h"
 #include "support/portable/helpers.h"
 #include "support/portable/temp_dir.h"
@@ -192,11 +193,42 @@ TEST(IniFile, AWriteKeepsTheOtherLinesAndTheEncoding) {
 TEST(Inflate, GivesTheWholeDataOrThrows) {
   for (const size_t size : {0, 100, 65'536, 1'000'000}) {
     const std::string data(size, 'q');
-    EXPECT_EQ(Inflate(Deflate(data) + "after"), data);
+    EXPECT_EQ(Inflate(Deflate(data) + "after", 1'000'000), data);
   }
   const std::string compressed = Deflate("some text that is cut off");
-  for (size_t size = 0; size < compressed.size(); ++size) EXPECT_THROW(Inflate(compressed.substr(0, size)), Error);
-  EXPECT_THROW(Inflate("not compressed"), Error);
+  for (size_t size = 0; size < compressed.size(); ++size) {
+    EXPECT_THROW(Inflate(compressed.substr(0, size), 100), Error);
+  }
+  EXPECT_THROW(Inflate("not compressed", 100), Error);
+}
+
+TEST(Inflate, RefusesWhatInflatesPastItsLimitAtAnySize) {
+  for (const size_t limit : {size_t{1}, size_t{65'535}, size_t{65'536}, size_t{65'537}, size_t{3'000'000}}) {
+    const std::string at_limit(limit, 'b');
+    EXPECT_EQ(Inflate(Deflate(at_limit), limit), at_limit) << limit;
+    try {
+      Inflate(Deflate(at_limit + "b"), limit);
+      ADD_FAILURE() << "one byte past " << limit;
+    } catch (const InputRefused& refusal) {
+      EXPECT_EQ(refusal.what(), "解压后超过" + SizeText(limit));
+    }
+  }
+  // A bomb: a few kilobytes that would be 60 MB, refused within the limit's room.
+  const std::string bomb = Deflate(std::string(60 * 1024 * 1024, '\0'));
+  EXPECT_LT(bomb.size(), 70'000u);
+  EXPECT_THROW(Inflate(bomb, 4 * 1024 * 1024), InputRefused);
+  // A damaged stream stays an error of its own kind, also past the limit's first room.
+  const std::string damaged = Deflate(std::string(200'000, 'c')).substr(0, 100);
+  try {
+    Inflate(damaged, 4 * 1024 * 1024);
+    ADD_FAILURE() << "a cut stream";
+  } catch (const InputRefused&) {
+    ADD_FAILURE() << "a cut stream is no refusal";
+  } catch (const Error&) {
+  }
+  EXPECT_EQ(SizeText(4 * 1024 * 1024), "4MB");
+  EXPECT_EQ(SizeText(1024), "1KB");
+  EXPECT_EQ(SizeText(1000), "1000字节");
 }
 
 }  // namespace

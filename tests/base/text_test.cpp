@@ -33,6 +33,13 @@ TEST(Text, ATrailByteIsNeverTakenForAscii) {
   EXPECT_EQ(Split("億|b", '|'), (std::vector<std::string_view>{"億", "b"}));
   EXPECT_EQ(Split("\x83\x01z", '\x01').size(), 2u) << "a cut-off character must not swallow a separator";
   EXPECT_EQ(CutToBytes("a誠誠", 4), "a誠");
+  // A lead byte whose trail was cut off goes; a whole character ending in a lead-looking trail byte stays.
+  EXPECT_EQ(WithoutCutCharacter("a\xD5"), "a");
+  EXPECT_EQ(WithoutCutCharacter("\xD5\xD5"), "\xD5\xD5");
+  EXPECT_EQ(WithoutCutCharacter("\xD5\xD5\xD5"), "\xD5\xD5");
+  EXPECT_EQ(WithoutCutCharacter("a\x81 "), "a\x81 ");
+  EXPECT_EQ(WithoutCutCharacter("ab\xFF"), "ab\xFF");
+  EXPECT_EQ(WithoutCutCharacter(""), "");
 }
 
 TEST(Text, AnyPatternIsSafeToFill) {

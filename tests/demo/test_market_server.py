@@ -102,6 +102,25 @@ class MarketServerTest(unittest.TestCase):
         self.assertEqual(last, [str(field).encode("gbk") for field in self.server.latest_quote(last[0].decode())])
         self.assertEqual(self.server.flooded, 1000)
 
+    def test_attacks_send_keys_without_end_parts_without_a_last_one_and_a_bomb(self):
+        client, _ = self.subscribed()
+        self.assertEqual(self.server.attack("keys", 3, batch=2), 3)
+        keys = [[record[0] for record in split(client.receive().body)] for _ in range(3)]
+        self.assertEqual([len(packet) for packet in keys], [1500] * 3)
+        self.assertEqual(len(set(sum(keys, []))), 4500, "every key is new")
+
+        self.assertEqual(self.server.attack("parts", 2), 2)
+        parts = [client.receive() for _ in range(2)]
+        self.assertEqual({(p.kind, p.part, len(p.body)) for p in parts}, {(WARE, b"M", 60_000)})
+
+        self.assertEqual(self.server.attack("bomb", 1), 1)
+        bomb = client.receive()
+        self.assertEqual((bomb.kind, bomb.compressed, len(bomb.body)), (QUOTE, True, 60 * 1024 * 1024))
+        self.assertLess(len(market_server.MarketServer.bomb_body()), 65_536)
+        self.assertEqual(self.server.attacked, 6)
+        with self.assertRaises(ValueError):
+            self.server.attack("nothing", 1)
+
     def test_faults_can_be_scripted(self):
         self.server.snapshot_parts = 3
         self.server.compress_snapshot = False

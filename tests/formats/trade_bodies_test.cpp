@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "formats/input_bounds.h"
+
 namespace quorvel {
 namespace {
 
@@ -76,6 +80,12 @@ TEST(TradeNotices, TheRecordKeepsItsWidthAndTheCodeDecidesWhetherItStays) {
   const TTradeNotice full = notice("001", "通知", std::string(200, 'z'));
   EXPECT_EQ(full.Title, "通知");
   EXPECT_EQ(full.Text, std::string(70, 'z'));
+  // The record's end falls on the first byte of a Chinese character: the text ends with the last whole one.
+  const TTradeNotice cut = notice("001", "通知", std::string(69, 'z') + "中文");
+  EXPECT_EQ(cut.Text, std::string(69, 'z'));
+  const TTradeNotice chinese = notice(
+      "001", "通知", "x" + std::string("中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文"));
+  EXPECT_EQ(chinese.Text, "x中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文中文");
 
   const auto empty = NoticeRecord("");
   EXPECT_EQ(std::string(empty.data(), empty.size()), std::string(120, ' '));
@@ -111,6 +121,19 @@ TEST(TradeFillNotices, EachRecordFillsTheMarkersOfItsFields) {
                             "7\x06"),
             TStringList{"您的委托已经成交合同编号为<CONTNO><CONTNO>7"})
       << "a value is shown as it stands, markers and all";
+
+  // So many fills that a notice could never show them: the first ones, and how many more.
+  for (const size_t rows : {kMaxFillNoticeLines, kMaxFillNoticeLines + 1, size_t{100'000}}) {
+    std::string body = "CONTNO\x06";
+    for (size_t i = 0; i < rows; ++i) body += std::to_string(i) + "\x06";
+    const TStringList lines = FillNoticeLines(parser, body);
+    ASSERT_EQ(lines.size(), std::min(rows, kMaxFillNoticeLines + 1)) << rows;
+    EXPECT_EQ(lines[kMaxFillNoticeLines - 1],
+              "您的委托已经成交合同编号为<CONTDT>" + std::to_string(kMaxFillNoticeLines - 1));
+    if (rows > kMaxFillNoticeLines) {
+      EXPECT_EQ(lines.back(), "……另有" + std::to_string(rows - kMaxFillNoticeLines) + "笔成交未列出");
+    }
+  }
 }
 
 TEST(TradeBranches, OnlyAnExactEntryOfTheListIsAllowed) {

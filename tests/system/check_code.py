@@ -14,12 +14,14 @@ import subprocess
 PALETTE_STEPS = (0, 64, 128, 192)
 PALETTE = [(r, g, b) for r in PALETTE_STEPS for g in PALETTE_STEPS for b in PALETTE_STEPS]
 WHITE = (255, 255, 255)
+# Only a bound for a fault.
+PATIENCE = 60
 
 
 def screen_pixels(x, y, width, height):
     """The pixels of a rectangle of the display, as rows of (r, g, b)."""
     data = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, x, y), "+repage",
-                           "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+                           "-depth", "8", "ppm:-"], capture_output=True, check=True, timeout=PATIENCE).stdout
     fields, at = [], 0
     while len(fields) < 4:
         while data[at:at + 1].isspace():
@@ -38,7 +40,7 @@ def load_glyphs(program, characters, smallest, largest, font=None):
     """The ink of each candidate: {(character, size): rows of 0..1}, cropped to the ink. `font` is (name, style)
     when it is not the check code's."""
     command = ["wine", program, characters, str(smallest), str(largest)] + list(font or ())
-    output = subprocess.run(command, capture_output=True, text=True, check=True).stdout
+    output = subprocess.run(command, capture_output=True, text=True, check=True, timeout=PATIENCE).stdout
     glyphs, lines = {}, output.splitlines()
     at = 0
     while at < len(lines):

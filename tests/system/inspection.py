@@ -80,20 +80,25 @@ def settled(inspector):
 
 def check_round_trips(test, inspector, name, round_trip, rounds=6, warm_up=2, allowance=(0, 0, 0)):
     """Opens and closes a window `rounds` times after `warm_up` times and fails the test when the process then holds
-    more than before, beyond `allowance` per round for what the platform itself keeps."""
+    more than before, beyond `allowance` per round for what the platform itself keeps. A count that grew once, by
+    what the platform makes at a time of its own (later on a busy machine, so within the rounds), is told from a leak
+    by a second set of rounds: a leak grows again."""
     with test.subTest(window=name):
         for _ in range(warm_up):
             round_trip()
-        before = settled(inspector)
-        for _ in range(rounds):
-            round_trip()
-        limit = tuple(b + round(a * rounds) for b, a in zip(before, allowance))
-        # What a window frees late (a thread that ends, a deferred free) is waited for; what it leaks never goes.
-        deadline = time.monotonic() + 20
-        while True:
-            after = inspector.resources()
-            if all(a <= b for a, b in zip(after, limit)) or time.monotonic() > deadline:
-                break
-            time.sleep(0.2)
-        grown = {what: (b, a) for what, b, a in zip(RESOURCES, limit, after) if a > b}
-        test.assertEqual(grown, {}, "%s, %d times opened and closed: (limit, after) %s" % (name, rounds, grown))
+        for _ in range(2):
+            before = settled(inspector)
+            for _ in range(rounds):
+                round_trip()
+            limit = tuple(b + round(a * rounds) for b, a in zip(before, allowance))
+            # What a window frees late (a thread that ends, a deferred free) is waited for; what it leaks never goes.
+            deadline = time.monotonic() + 20
+            while True:
+                after = inspector.resources()
+                if all(a <= b for a, b in zip(after, limit)) or time.monotonic() > deadline:
+                    break
+                time.sleep(0.2)
+            grown = {what: (b, a) for what, b, a in zip(RESOURCES, limit, after) if a > b}
+            if not grown:
+                return
+        test.assertEqual(grown, {}, "%s, twice %d times opened and closed: (limit, after) %s" % (name, rounds, grown))

@@ -39,6 +39,19 @@ def log_in(host, servers, *arguments):
     host.wait_for("code E001")
 
 
+def log_in_inspected(test):
+    """The servers, with no notice after the login, and the host with the real module logged in through them and
+    answering inspection: (servers, host, inspector)."""
+    from inspection import Inspector
+    from test_host import DIST, Host
+    servers = start_servers(test)
+    servers["Trade"].push_after_firm_info = False
+    host = Host(test, module=DIST / "QuorvelSystem.dll")
+    inspector = Inspector(host.directory, host.trace_path)
+    log_in(host, servers, *inspector.arguments())
+    return servers, host, inspector
+
+
 def start(host, servers, *arguments, attended=False):
     """Points the host's channels at the servers and starts it to log in by itself, with further arguments;
     attended, it shows its boxes."""

@@ -19,7 +19,7 @@ the host within a few seconds, long before the channels' time-out; no error box 
 Its rows are named "close-step-fault-window".
 
 The cases run side by side, in groups, each group on a desktop of its own (scripts/desktop), with servers on ports of
-their own and a host directory of its own. QUORVEL_FAULT_GROUPS sets the number of groups (5), and QUORVEL_FAULT_ONLY
+their own and a host directory of its own. QUORVEL_FAULT_GROUPS sets the number of groups (8), and QUORVEL_FAULT_ONLY
 runs only the cases that it names, as "step-fault" (or "close-step-fault-window") separated by commas. The table of what the trader saw is printed
 at the end, and the screenshots are kept in build/windows/screenshots/faults.
 """
@@ -56,7 +56,7 @@ NEWS_WINDOW = "公告"
 BOX = "Quorvel 主程序.*"
 # Short, so that the silent servers are given up quickly.
 TIME_OUT_MS = 2000
-GROUPS = int(os.environ.get("QUORVEL_FAULT_GROUPS", "5"))
+GROUPS = int(os.environ.get("QUORVEL_FAULT_GROUPS", "8"))
 NEWS_ITEM = {"KEYID": "F001", "TITLE": "关于调整交易时间的公告", "OPTDATE": "20260105083000"}
 
 # What the trader must read: the whole text shown, markup removed; "…" stands for the system's own words. The news

@@ -13,6 +13,8 @@ import threading
 import time
 import unittest
 
+from display import key_until_ended
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(os.environ.get("QUORVEL_BUILD", ROOT / "build" / "windows"))
 DIST = BUILD / "dist"
@@ -154,19 +156,9 @@ class Host:
 
     def close_window(self):
         """Closes the host's main window as the trader does, with Alt+F4, and waits for the host to end. Without a
-        window manager the focus may still be on its way to the main window, so Alt+F4 comes again until it ends."""
-        for _ in range(10):
-            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quorvel "],
-                                   capture_output=True, text=True, timeout=PATIENCE)
-            windows = found.stdout.split()
-            if windows:
-                subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], timeout=PATIENCE)
-                subprocess.run(["xdotool", "key", "--window", windows[0], "alt+F4"], timeout=PATIENCE)
-            try:
-                self.process.wait(timeout=5)
-                return
-            except subprocess.TimeoutExpired:
-                pass
+        window manager the focus may still be on its way to the main window, so Alt+F4 comes again while the window
+        is there; once it has gone, the host is on its way out and nothing more is pressed."""
+        key_until_ended(self.process, "Quorvel .*", "alt+F4", patience=PATIENCE)
 
     def alt_f4_once(self, window, focus=True, patience=60):
         """Presses Alt+F4 once on a window of the host, as the trader does, after focusing it unless told not to;
@@ -197,11 +189,13 @@ class Host:
     def wait_for(self, wanted):
         """Waits until a trace line starts with `wanted` and returns it."""
         deadline = time.monotonic() + PATIENCE
-        while time.monotonic() < deadline:
+        while True:
+            # Whether the host has ended is asked before the trace is read: it may write the line and end between.
+            ended = self.process.poll() is not None
             for line in self.trace():
                 if line.startswith(wanted):
                     return line
-            if self.process.poll() is not None:
+            if ended or time.monotonic() > deadline:
                 break
             time.sleep(0.05)
         self.test.fail("no trace line %r in:\n%s" % (wanted, "\n".join(self.trace())))

@@ -8,9 +8,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
-from inspection import Inspector, check_round_trips  # noqa: E402
-from test_host import DIST, Host  # noqa: E402
+from inspection import check_round_trips  # noqa: E402
 from test_leaks import click, gone, key, shown  # noqa: E402
+from test_notice import shows_link, wait_until, windows  # noqa: E402
 from host_session import HostSession  # noqa: E402
 import wire  # noqa: E402
 from trade_server import NOTICE  # noqa: E402
@@ -20,12 +20,8 @@ NOTICE_LINK = (290, 187)
 
 class LeaksAfterLogin(unittest.TestCase):
     def test_the_windows_after_a_login(self):
-        servers = practice.start_servers(self)
+        servers, host, inspector = practice.log_in_inspected(self)
         trade = servers["Trade"]
-        trade.push_after_firm_info = False
-        host = Host(self, module=DIST / "QuorvelSystem.dll")
-        inspector = Inspector(host.directory, host.trace_path)
-        practice.log_in(host, servers, *inspector.arguments())
         main = shown("Quorvel 主程序.*")
 
         def firm_info():
@@ -43,7 +39,9 @@ class LeaksAfterLogin(unittest.TestCase):
 
         def notice_and_frame():
             trade.push(wire.Packet(NOTICE, trade._notice()))
-            notice = shown("消息提示")
+            # Clicked once its link is drawn: a click while it slides in is lost.
+            notice = wait_until(lambda: next((window for window in windows("消息提示") if shows_link(window)), None),
+                                "the notice with its link")
             click(notice, *NOTICE_LINK)
             key(shown("浏览窗口"), "Escape")
             gone("浏览窗口")

@@ -83,7 +83,8 @@ class LogOff(unittest.TestCase):
         host.wait_for("code E001")
         second_login(servers["Trade"])
         # The trader has the message before him, and meanwhile the account logs in once more.
-        box = wait_until(lambda: len(windows(MAIN_WINDOW)) > 1 and windows(MAIN_WINDOW)[-1], "the box", PATIENCE)
+        # The box bears the main window's title and stands above it: the last of one search.
+        box = wait_until(lambda: (found := windows(MAIN_WINDOW))[1:] and found[-1], "the box", PATIENCE)
         host.wait_for(FORCED_OFF)
         notified = sum(kind == trade_server.LOGIN_NOTIFY for kind, _ in servers["Trade"].replies)
         second_login(servers["Trade"])

@@ -29,6 +29,7 @@ from host_session import HostSession, make_host_directory  # noqa: E402
 from trade_server import FIRM_INFO, LOGIN, SECTIONS  # noqa: E402
 
 sys.path.insert(0, str(ROOT / "tests" / "system"))
+from display import geometry  # noqa: E402
 from check_code import load_glyphs, read_code, read_label, screen_pixels  # noqa: E402
 
 from practice import KEYBOARD_BUTTON, LOGIN_WINDOW, PASSWORD, SPEED_BUTTON, TRADER as ACCOUNT  # noqa: E402
@@ -103,7 +104,7 @@ class Login(unittest.TestCase):
 
     def agree(self, session, shot=None):
         """The sample asks for the market-entry agreement before the first login; Enter agrees."""
-        session.window(r" *入市协议")
+        session.focused(r" *入市协议")
         if shot:
             self.shot(session, shot)
         session.key("Return")
@@ -163,7 +164,7 @@ class Login(unittest.TestCase):
     def log_in_by_keys(self, session, password, shot=None):
         """In a login window with an empty id: the id field has the focus, Tab goes on to the password and the check
         code, and Enter logs in, once the trader has agreed to the market-entry agreement."""
-        window = session.window(LOGIN_WINDOW)
+        window = session.focused(LOGIN_WINDOW)
         session.type(ACCOUNT)
         session.key("Tab")
         session.type(password)
@@ -211,7 +212,7 @@ class Login(unittest.TestCase):
             "[Login]\r\nSaveTraderID=True\r\nTraderID=8888000009\r\n", encoding="gbk")
         self.write_config(CheckCodeNumberFlag=1, DisyAgreementFlag=1)
         session = self.start()
-        session.window(LOGIN_WINDOW)
+        session.focused(LOGIN_WINDOW)
         # The password has the focus; Shift+Tab enters the id from the keyboard, which selects the saved one.
         session.key("shift+Tab")
         self.shot(session, "saved-account")
@@ -224,7 +225,9 @@ class Login(unittest.TestCase):
         """A mapped window of that size, for windows without a title."""
         def search():
             for window in session.windows(".*"):
-                if session.geometry(window)[2:] == (width, height):
+                # A window of the list may have gone since: it has no size.
+                place = geometry(window)
+                if place and place[2:] == (width, height):
                     return window
             return None
         return session.wait_for(search, "a window of %dx%d" % (width, height))
@@ -272,7 +275,7 @@ class Login(unittest.TestCase):
         session.key("Escape")
         session.wait_for(lambda: keyboard not in session.windows(".*"), "the keyboard to close")
         session.click(window, *SPEED_BUTTON)
-        session.window(" *测速")
+        session.focused(" *测速")
         self.shot(session, "speed-test")
         session.key("Escape")
         session.window_gone(" *测速")
@@ -310,7 +313,7 @@ class Login(unittest.TestCase):
             "[Tfrm_InMarketProtocol]\r\nCaption=Market agreement\r\nTitle=   Terms of the market\r\n"
             "bt_OK.Caption=Accept(&X)\r\nbt_Cancel.Caption=\r\n", encoding="gbk")
         session = self.start("--user", ACCOUNT, "--password", PASSWORD)
-        session.window("Market agreement")
+        session.focused("Market agreement")
         self.shot(session, "agreement-relabelled")
         session.key("Return")
         session.wait_for_line(LOGIN_DONE)
@@ -349,7 +352,7 @@ class Login(unittest.TestCase):
 
     def test_an_empty_field_and_a_wrong_check_code_by_keyboard(self):
         session = self.start("--user", ACCOUNT)
-        window = session.window(LOGIN_WINDOW)
+        window = session.focused(LOGIN_WINDOW)
         self.shot(session, "login")
         # The start parameters filled in the id; Enter moves on through the password to the check code.
         session.key("Return", "Return")
@@ -386,7 +389,7 @@ class Login(unittest.TestCase):
 
     def test_the_exit_ends_the_host(self):
         session = self.start()
-        session.window(LOGIN_WINDOW)
+        session.focused(LOGIN_WINDOW)
         session.key("Escape")
         # The module's instance handle is the exit code, which the system cuts to its low byte.
         session.finish()
@@ -401,7 +404,7 @@ class Login(unittest.TestCase):
         ini = (self.directory / "Host.ini").read_text(encoding="utf-8-sig") + "ParentHandle=%s\r\n" % handle
         (self.directory / "Host.ini").write_text(ini, encoding="utf-8-sig")
         session = self.start()
-        session.window(LOGIN_WINDOW)
+        session.focused(LOGIN_WINDOW)
         session.key("Escape")
         line = sink.stdout.readline().split()
         message = b'<Trader><Order action = "VantorClosed"/></Trader>\0'
@@ -415,7 +418,7 @@ class Login(unittest.TestCase):
         ini = (self.directory / "Host.ini").read_text(encoding="utf-8-sig") + "Login.Flag=1\r\n"
         (self.directory / "Host.ini").write_text(ini, encoding="utf-8-sig")
         session = self.start()
-        session.window(LOGIN_WINDOW)
+        session.focused(LOGIN_WINDOW)
         self.shot(session, "login-flag")
         session.key("Escape")
         session.window_gone(LOGIN_WINDOW)

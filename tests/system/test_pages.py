@@ -11,8 +11,9 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
 from test_host import DIST, Host  # noqa: E402
-from test_notice import wait_until, windows, xdotool  # noqa: E402
+from display import key_until_ended, press, wait_until, windows  # noqa: E402
 import news_server  # noqa: E402
+from trade_server import LOGIN as TRADE_LOGIN  # noqa: E402
 
 NEWS = "公告"
 AGREEMENT = " *入市协议"
@@ -21,8 +22,6 @@ ITEM = {"KEYID": "K001", "TITLE": "关于元旦后开市安排的公告", "OPTDA
 # From the trader's key to the end of the host: the display and Wine need a moment; a window that waited for its
 # page would hold the host for the page's time-out, ten seconds, or for as long as the page trickles.
 FEW = 8
-# From agreeing to the end of the login, which goes on at once.
-LOGIN = 10
 # How long the host must poll no more than once.
 WHILE = 8
 
@@ -46,24 +45,11 @@ CASES = [
 ]
 
 
-def press(name, *keys):
-    window = wait_until(lambda: windows(name), "the window " + name)[-1]
-    xdotool("windowfocus", "--sync", window)
-    xdotool("key", "--window", window, *keys)
-
-
 def ended_by(host, name, key, deadline):
-    """Whether the key on the window ends the host by the deadline. The focus may still be on its way to the
-    window, without a window manager, so the key comes again until then."""
-    while time.monotonic() < deadline:
-        if windows(name):
-            press(name, key)
-        try:
-            host.process.wait(timeout=1)
-            return True
-        except Exception:
-            pass
-    return host.process.poll() is not None
+    """Whether the key on the window with that title ends the host within the time left until the deadline, counted
+    from the first key that reached the window; the key comes again while the window is there, and a window that
+    went meanwhile is pressed no more."""
+    return key_until_ended(host.process, name, key, patience=max(0.0, deadline - time.monotonic())) is not None
 
 
 class Pages(unittest.TestCase):
@@ -101,6 +87,9 @@ class Pages(unittest.TestCase):
             host.start = start_with_agreement
         practice.start(host, servers)
 
+        def logged_in():
+            return [kind for kind, _, _ in list(servers["Trade"].requests) if kind == TRADE_LOGIN]
+
         def asked(part):
             with news._lock:
                 return [path for path in news.requests if part in path]
@@ -110,14 +99,13 @@ class Pages(unittest.TestCase):
             window, page = PAGES[what]
             wait_until(lambda: windows(window), "the window " + window)
             wait_until(lambda: asked(page), "the page request")
-            pressed = time.monotonic()
-            press(window, key)
+            logins = len(logged_in())
+            self.assertTrue(press(window, key), "the window %s went before the key" % window)
             wait_until(lambda: not windows(window), "the window to close at once", FEW)
             if key == "Return":
-                # The login goes on at once; the host's end is timed from its main window.
+                # The login goes on at once: its request comes within a few seconds of the key.
+                wait_until(lambda: len(logged_in()) > logins, "the login request within %d s of the key" % FEW, FEW)
                 host.wait_for("code E001")
-                self.assertLess(time.monotonic() - pressed, LOGIN)
-                pressed = time.monotonic()
         else:
             host.wait_for("code E001")
             wait_until(lambda: asked("getInfo.do"), "the first poll")
@@ -126,9 +114,13 @@ class Pages(unittest.TestCase):
             while time.monotonic() < deadline and len(asked("getInfo.do")) == 1:
                 time.sleep(0.1)
             self.assertEqual(len(asked("getInfo.do")), 1)
-            pressed = time.monotonic()
+        # The host's end is timed from the key on the window that is left: it goes a few seconds later, and may be
+        # gone before a key that came again reaches it.
         wait_until(lambda: windows(end[0]), "the window " + end[0])
-        self.assertTrue(ended_by(host, *end, pressed + FEW), "the host did not end:\n" + "\n".join(host.trace()))
+        took = key_until_ended(host.process, *end, patience=FEW)
+        self.assertIsNotNone(took, "the host did not end:\n" + "\n".join(host.trace()))
+        print("%-9s %-11s %-6s %-8s: the host ended %.1f s after the key" % (what, fault, key, end[1], took),
+              file=sys.stderr)
         host.finish()
 
 

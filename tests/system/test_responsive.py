@@ -13,14 +13,19 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
+import market_server  # noqa: E402  (practice puts the practice servers on the path)
 import responsive  # noqa: E402
 import test_firm_info as firm_info  # noqa: E402
+import wire  # noqa: E402
+from inspection import Inspector, settled  # noqa: E402
 from screen import Picture, window_geometry  # noqa: E402
 from test_host import DIST, Host  # noqa: E402
 from test_login import MODE2_BUTTON, OFFLINE_BUTTON  # noqa: E402
-from test_notice import wait_until, windows, xdotool  # noqa: E402
+from test_notice import check_notices_inside_the_screen, close_notices_on_screen, notice_body, notice_places  # noqa: E402
+from test_notice import stacked_places, wait_until, windows, xdotool  # noqa: E402
+from test_market import ViewInspector  # noqa: E402
 from test_pages import ended_by  # noqa: E402
-from trade_server import FIRM_INFO  # noqa: E402
+from trade_server import FILL_NOTICE, FIRM_INFO, NOTICE  # noqa: E402
 
 MAIN = "Quorvel .*"
 # The longest the main window may take to answer. Work that grows with the input is done in slices of a small
@@ -53,6 +58,115 @@ class Case:
 
 def logged_in(context):
     context.host.wait_for("code E001")
+
+
+def with_inspection(context):
+    """No notice at the login, and the host answers inspection."""
+    context.servers["Trade"].push_after_firm_info = False
+    context.inspector = Inspector(context.host.directory, context.host.trace_path)
+    context.arguments += context.inspector.arguments()
+
+
+def notices_ready(context):
+    """After the login: the trade server, and what the host holds without notices."""
+    logged_in(context)
+    return context.servers["Trade"], settled(context.inspector)
+
+
+def notice_packet(number, code="001"):
+    return wire.Packet(NOTICE, notice_body(code, "通知%d" % number, "第%d条通知" % number))
+
+
+def stack_filled(what):
+    full = len(stacked_places(1000))
+    wait_until(lambda: len(notice_places()) == full, what)
+
+
+def watch_notices(context, before, seconds):
+    """For so long, every notice stays inside the screen and the host's windows and GDI objects within bounds."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        check_notices_inside_the_screen(context.test, context.inspector, before)
+        time.sleep(0.5)
+
+
+def notices_at_once(context):
+    trade, before = notices_ready(context)
+    for number in range(500):
+        trade.push(notice_packet(number))
+        trade.push(wire.Packet(FILL_NOTICE, trade._fill_notice()))
+    stack_filled("the stack of notices to fill")
+    watch_notices(context, before, 12)
+    # Those that could not wait are told of in the host's log.
+    context.host.wait_for("log 消息提示过多")
+
+
+def notices_that_stay(context):
+    trade, before = notices_ready(context)
+    for number in range(150):
+        trade.push(notice_packet(number, "003" if number % 2 else "004"))
+    stack_filled("the stack of notices to fill")
+    check_notices_inside_the_screen(context.test, context.inspector, before)
+    # Every one is seen once the trader closes those on the screen, and the host ends with more open and waiting.
+    context.test.assertEqual(len(close_notices_on_screen(context.test)), 150)
+    for number in range(150):
+        trade.push(notice_packet(number, "003"))
+    stack_filled("the stack of notices to fill again")
+    check_notices_inside_the_screen(context.test, context.inspector, before)
+
+
+def notices_in_a_stream(context):
+    trade, before = notices_ready(context)
+    start = time.monotonic()
+    sent = 0
+    checked = start
+    while sent < 400:
+        due = int((time.monotonic() - start) * 20)
+        while sent < min(due, 400):
+            trade.push(notice_packet(sent))
+            sent += 1
+        if time.monotonic() - checked > 1:
+            check_notices_inside_the_screen(context.test, context.inspector, before)
+            checked = time.monotonic()
+        time.sleep(0.02)
+    # What comes last is shown as well.
+    context.test.assertTrue(check_notices_inside_the_screen(context.test, context.inspector, before))
+
+
+# Item 3: a market server that sends past what the host may hold. What the host's log tells of each attack.
+MARKET_REFUSALS = {
+    "keys": "行情服务器的包(类型6603)已拒收:附加数据超过20000个,该表已释放",
+    "parts": "行情服务器的包(类型6600)已拒收:分包合计超过8MB",
+    "bomb": "行情服务器的包(类型6601)已拒收:解压后超过4MB",
+}
+
+
+def watch_the_view(context):
+    context.view = ViewInspector(context.host)
+    context.arguments += context.view.arguments()
+
+
+def market_attack(what, count):
+    """After the login, `count` packets of a market attack as fast as the host takes them, then one good quote:
+    the host's log tells the refusal once, the market connection stays, and the view shows the quote."""
+    def act(context):
+        market, view = context.servers["Market"], context.view
+        logged_in(context)
+        wait_until(lambda: any(line.startswith("0x6600") for line in view.records()), "the snapshot in the view")
+        session = wait_until(lambda: [s for s in market.sessions() if s.subscribed], "the subscription")[0]
+        context.test.assertEqual(market.attack(what, count), count)
+        # A quote that no other packet carries, after the whole attack on the same connection.
+        ware = market.wares[0]
+        ware.price = 7777.5
+        market.push(market_server.wire.Packet(market_server.QUOTE, market_server.records([ware.quote()])))
+        wait_until(lambda: (records := view.records()) and "||%s|" % ware.ware_id in records[0]
+                   and "|7777.5|" in records[0], "the good quote after the attack at the top of the view")
+        logs = [line[len("log "):] for line in view.trace() if line.startswith("log ")]
+        context.test.assertEqual([line for line in logs if "已拒收" in line], [MARKET_REFUSALS[what]])
+        context.test.assertEqual([line for line in logs if line.startswith("Market:")], [], "the connection stays")
+        context.test.assertIn(session, market.sessions())
+        context.test.assertEqual(len(market.logins), 1)
+    return act
 
 
 def quiet_long_trade_waits(context):
@@ -121,6 +235,17 @@ def fast_clicks_on_the_keyboard_button(context):
 
 CASES = [
     Case("login", "the login sequence against the practice servers", logged_in),
+    Case("7", "500 notices and 500 fill notices at once", notices_at_once, with_inspection),
+    Case("7", "150 notices that stay until closed, closed by the trader, then 150 more", notices_that_stay,
+         with_inspection),
+    Case("7", "a stream of 20 notices a second for 20 seconds", notices_in_a_stream, with_inspection),
+    # Seen: 1,849 MB, then the connection dropped. The host takes some 45 MB after the login, 55 to 65 MB here.
+    Case("3", "market extras of 1,500 new keys each, 400 packets", market_attack("keys", 400), watch_the_view,
+         memory=100),
+    Case("3", "market snapshot parts of 60 KB without a last one, 500 packets", market_attack("parts", 500),
+         watch_the_view, memory=100),
+    Case("3", "market quotes of 61 KB that inflate to 60 MB, 100 packets", market_attack("bomb", 100),
+         watch_the_view, memory=100),
     Case("4", "the firm window closed by 返回, Esc and Alt+F4 while 刷新 waits for a silent server",
          firm_window_closed_while_its_refresh_waits, prepare=quiet_long_trade_waits),
     Case("5", "ten clicks 30 ms apart on the password field's keyboard button", fast_clicks_on_the_keyboard_button,
@@ -129,8 +254,27 @@ CASES = [
 
 
 class Responsive(unittest.TestCase):
-    def test_the_host_answers_whatever_comes_in_bulk(self):
-        for case in CASES:
+    """A test of each item's rows, so that the items run side by side."""
+
+    def test_the_login_sequence(self):
+        self.run_item("login")
+
+    def test_market_input_past_its_bounds(self):
+        self.run_item("3")
+
+    def test_notices_in_numbers(self):
+        self.run_item("7")
+
+    def test_the_firm_window_while_its_refresh_waits(self):
+        self.run_item("4")
+
+    def test_fast_clicks_on_the_keyboard_button(self):
+        self.run_item("5")
+
+    def run_item(self, item):
+        cases = [case for case in CASES if case.item == item]
+        self.assertTrue(cases)
+        for case in cases:
             with self.subTest(item=case.item, case=case.name):
                 self.run_case(case)
 

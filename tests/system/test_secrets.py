@@ -14,7 +14,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
 from host_session import HostSession  # noqa: E402
 from test_host import DIST, Host  # noqa: E402
-from test_notice import screenshot, wait_until, windows, xdotool  # noqa: E402
+from display import still_screenshot  # noqa: E402
+from test_notice import SHOTS, wait_until, windows, xdotool  # noqa: E402
 import news_server  # noqa: E402
 from practice import LOGIN_WINDOW, PASSWORD, SPEED_BUTTON, TRADER as ACCOUNT  # noqa: E402
 
@@ -72,7 +73,7 @@ class Secrets(unittest.TestCase):
         session.type(PROXY_USER)
         session.click(speed, *PASSWORD_FIELD)
         session.type(PROXY_PASSWORD)
-        screenshot("secrets-proxy-page.png")
+        still_screenshot(SHOTS / "secrets-proxy-page.png")
         session.click(speed, *BACK_BUTTON)
         session.window_gone(SPEED_TEST)
         # The exit button of the login window ends the host.

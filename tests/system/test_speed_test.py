@@ -19,6 +19,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import still_screenshot  # noqa: E402
 from screen import Picture, text_colour  # noqa: E402
 from test_host import windows_path  # noqa: E402
 from test_login import BUILD, DIST, ROOT  # noqa: E402
@@ -175,7 +176,7 @@ class SpeedTest(unittest.TestCase):
         self.addCleanup(session.stop)
         login = session.window(LOGIN_WINDOW)
         session.click(login, *TEST_BUTTON)
-        return session, session.window(SPEED_WINDOW)
+        return session, session.focused(SPEED_WINDOW)
 
     def shot(self, session, name):
         session.screenshot(SHOTS / (name + ".png"))
@@ -233,8 +234,8 @@ class SpeedTest(unittest.TestCase):
         session, window = self.open_speed_test()
         for page in range(6):
             session.click(window, *TABS[page])
-            time.sleep(0.3)  # only for the picture
-            self.shot(session, "page-%d" % page)
+            # The page paints a moment after the click.
+            still_screenshot(SHOTS / ("page-%d.png" % page))
 
         session.click(window, *TABS[1])
         session.key("alt+x")

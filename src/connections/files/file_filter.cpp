@@ -7,6 +7,7 @@
 #include "base/inflate.h"
 #include "base/numbers.h"
 #include "formats/file_bodies.h"
+#include "formats/input_bounds.h"
 
 namespace quorvel {
 namespace {
@@ -29,7 +30,7 @@ bool TFTP_PacketFilter::AfterReceive(TSocketPacket& packet) {
 
 void StorePacketFile(const TSocketPacket& packet, const std::filesystem::path& path) {
   // Inflated before anything is written, so that damaged data leaves the file as it was.
-  WriteFileAtomically(path, Inflate(FilePacketContent(packet.BodyView())));
+  WriteFileAtomically(path, Inflate(FilePacketContent(packet.BodyView()), kMaxInflatedFile));
 }
 
 bool SavePacketFile(const TSocketPacket& packet, const std::filesystem::path& path) {

@@ -9,6 +9,7 @@
 #include "base/ini_file.h"
 #include "connections/files/file_filter.h"
 #include "formats/file_bodies.h"
+#include "formats/input_bounds.h"
 #include "formats/packet_types.h"
 #include "toolkit/message_loop.h"
 
@@ -148,7 +149,7 @@ void TFTP_Report::OnPacket(TSocketPacket& packet) {
   try {
     // The folder may have gone since the download began.
     EnsureDirectory(report_dir_);
-    WriteFileAtomically(file, Inflate(packet.BodyView()));
+    WriteFileAtomically(file, Inflate(packet.BodyView(), kMaxInflatedFile));
   } catch (const std::exception& error) {
     Failed(error.what());
     return;
@@ -156,6 +157,8 @@ void TFTP_Report::OnPacket(TSocketPacket& packet) {
   ProcessMessages();
   saved_file_ = PathToText(file);
   files_.push_back(saved_file_);
+  // Reports that the server sends without end are remembered only as the latest.
+  if (files_.size() > kMaxReportFiles) files_.erase(files_.begin());
   if (!on_demand_) {
     last_file_ = saved_file_;
     context_.MessageHub->PostCode(HM_REPORT_READY, reinterpret_cast<WPARAM>(&last_file_), 0);

@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "connections/files/file_filter.h"
 #include "formats/file_bodies.h"
+#include "formats/input_bounds.h"
 #include "formats/packet_types.h"
 #include "platform/md5.h"
 #include "platform/system_error.h"
@@ -152,6 +153,7 @@ bool TFTP_WareInfo::Download() {
   {
     const std::scoped_lock lock(mutex_);
     save_failures_.clear();
+    save_failure_count_ = 0;
   }
   downloading_ = true;
   bool result = false;
@@ -190,6 +192,10 @@ TFTP_WareInfo::TWaitResult TFTP_WareInfo::WaitForFiles() {
         const std::scoped_lock lock(mutex_);
         if (save_failures_.empty()) return TWaitResult::kDone;
         last_error_ = save_failures_;
+        if (save_failure_count_ > kMaxToldSaveFailures) {
+          last_error_ += FormatText("<BR>另有%s个文件未能保存,详见Update.log",
+                                    {std::to_string(save_failure_count_ - kMaxToldSaveFailures)});
+        }
         return TWaitResult::kFailed;
       }
       case WAIT_OBJECT_0 + 1:
@@ -230,7 +236,10 @@ void TFTP_WareInfo::OnPacket(TSocketPacket& packet) {
       const std::string failure = FormatText("下载文件[%s]失败:%s", {name, error.what()});
       WriteUpdateLog(failure);
       const std::scoped_lock lock(mutex_);
-      save_failures_ += (save_failures_.empty() ? "" : "<BR>") + failure;
+      // A server that sends failing files without end cannot grow the reason without end.
+      if (++save_failure_count_ <= kMaxToldSaveFailures) {
+        save_failures_ += (save_failures_.empty() ? "" : "<BR>") + failure;
+      }
     }
   }
   if (packet.HeaderText() == kLastFileMarker) SetEvent(done_event_.Get());

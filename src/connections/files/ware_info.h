@@ -52,8 +52,10 @@ class TFTP_WareInfo final : public TModuleObject<IChannelStatusSink, IPacketRece
   // The step's thread and the channel's both write it.
   mutable std::mutex mutex_;
   std::string last_error_;
-  // Why the files of the running download could not be stored, one reason per file.
+  // Why the files of the running download could not be stored, one reason per file up to kMaxToldSaveFailures, and
+  // how many could not.
   std::string save_failures_;
+  size_t save_failure_count_ = 0;
   std::atomic<bool> downloading_ = false;
   std::atomic<bool> waiting_ = false;
 };

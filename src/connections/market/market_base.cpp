@@ -44,6 +44,10 @@ void TMarket_Base::ParseB(int key_index, std::string_view text) {
   cache_b_.Parse(key_index, text);
 }
 
+void TMarket_Base::Refused(const TSocketPacket& packet, const InputRefused& refusal) {
+  refusals_.Tell(RefusalText("行情", packet.GetPacketType(), refusal.what()));
+}
+
 void TMarket_Base::Publish(TSocketPacket& packet, IInterface* receiver) {
   if (!receiver) {
     Channel().DispatchPacket(packet);

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/error.h"
 #include "base/lock.h"
+#include "base/refusal_log.h"
 #include "core/interface_module.h"
 #include "core/module_context.h"
 #include "formats/record_cache.h"
@@ -15,7 +17,8 @@ namespace quorvel {
 
 class TMarket_Base : public TModuleObject<IChannelStatusSink, IPacketPublisher, IModuleName> {
  public:
-  explicit TMarket_Base(TModuleContext& context) : context_(context) {}
+  explicit TMarket_Base(TModuleContext& context)
+      : context_(context), refusals_([this](const std::string& text) { Host().WriteLog(text); }) {}
 
   // Both locks are re-entrant, so a subscriber may ask for data from inside a delivery.
   void RequestData(IInterface* requester, uint16_t packet_type) final;
@@ -44,6 +47,9 @@ class TMarket_Base : public TModuleObject<IChannelStatusSink, IPacketPublisher, 
   // packets. The packet stays the caller's.
   void Publish(TSocketPacket& packet, IInterface* receiver = nullptr);
 
+  // A packet past a bound of what a server may send: told once in the host's log. The packet goes no further.
+  void Refused(const TSocketPacket& packet, const InputRefused& refusal);
+
   ITCPService& Channel() const { return *context_.MarketChannel; }
   IModuleHost& Host() const { return *context_.Host; }
 
@@ -53,6 +59,7 @@ class TMarket_Base : public TModuleObject<IChannelStatusSink, IPacketPublisher, 
   TLock cache_b_lock_;
 
  private:
+  TRefusalLog refusals_;
   TRecordCache cache_a_;
   TRecordCache cache_b_;
 };

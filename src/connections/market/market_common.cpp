@@ -49,6 +49,8 @@ void TMarket_Common::HandleStates(TSocketPacket& packet) {
   const auto publish = [&] { Host().SetString(std::string(host_value::kMarketSta), states_.Text()); };
   try {
     states_.Merge(packet.GetBodyText());
+  } catch (const InputRefused& refusal) {
+    Refused(packet, refusal);
   } catch (...) {
     publish();
     throw;

@@ -42,43 +42,56 @@ void TMarket_JJ::OnRequest(IInterface*, uint16_t packet_type) {
 
 void TMarket_JJ::HandlePacket(TSocketPacket& packet) {
   const uint16_t packet_type = packet.GetPacketType();
-  if (packet_type < PT_JJ_WARE || packet_type > PT_JJ_WARE_FLAG) {
-    Publish(packet);
-    return;
-  }
-  const auto kind = static_cast<TAuctionKind>(packet_type - PT_JJ_WARE);
-  const bool last = packet.PartFlag() == kLastPart;
-  if (last && kind == TAuctionKind::kWare) ClearA();
-  const std::optional<std::string> text = book_.AddPart(kind, packet.GetBodyText(), last);
-  if (text) {
-    switch (kind) {
-      case TAuctionKind::kExtra: {
-        const std::scoped_lock lock(extra_lock_);
-        book_.UpdateExtras(*text);
-        break;
-      }
-      case TAuctionKind::kFlag: {
-        {
-          const std::scoped_lock lock(flag_lock_);
-          book_.UpdateFlags(*text);
-        }
-        PublishSnapshot();
-        break;
-      }
-      default: {
-        const TComposeContext context = ComposeContext();
-        std::string composed;
-        {
-          const std::scoped_lock lock(cache_a_lock_);
-          composed = book_.Compose(kind, *text, context);
-        }
-        if (!composed.empty()) packet.SetBodyText(composed);
-        break;
-      }
+  if (packet_type >= PT_JJ_WARE && packet_type <= PT_JJ_WARE_FLAG) {
+    try {
+      Take(static_cast<TAuctionKind>(packet_type - PT_JJ_WARE), packet);
+    } catch (const InputRefused& refusal) {
+      // As a malformed packet: it goes no further, and the next one is taken.
+      Refused(packet, refusal);
+      return;
     }
   }
   // Every part goes on, composed or as it came.
   Publish(packet);
+}
+
+void TMarket_JJ::Take(TAuctionKind kind, TSocketPacket& packet) {
+  const bool last = packet.PartFlag() == kLastPart;
+  const std::optional<std::string> text = book_.AddPart(kind, packet.GetBodyText(), last);
+  if (!text) return;
+  switch (kind) {
+    case TAuctionKind::kExtra: {
+      const std::scoped_lock lock(extra_lock_);
+      book_.UpdateExtras(*text);
+      break;
+    }
+    case TAuctionKind::kFlag: {
+      {
+        const std::scoped_lock lock(flag_lock_);
+        book_.UpdateFlags(*text);
+      }
+      PublishSnapshot();
+      break;
+    }
+    default: {
+      if (kind == TAuctionKind::kWare) {
+        // A snapshot that is refused leaves the wares as they were.
+        {
+          const std::scoped_lock lock(cache_a_lock_);
+          book_.Check(kind, *text);
+        }
+        ClearA();
+      }
+      const TComposeContext context = ComposeContext();
+      std::string composed;
+      {
+        const std::scoped_lock lock(cache_a_lock_);
+        composed = book_.Compose(kind, *text, context);
+      }
+      if (!composed.empty()) packet.SetBodyText(composed);
+      break;
+    }
+  }
 }
 
 TComposeContext TMarket_JJ::ComposeContext() {

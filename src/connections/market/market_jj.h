@@ -28,6 +28,8 @@ class TMarket_JJ final : public TMarket_Base {
   void HandlePacket(TSocketPacket& packet) override;
 
  private:
+  // Gathers a part, and takes the text that a last part completes. Throws InputRefused past a bound.
+  void Take(TAuctionKind kind, TSocketPacket& packet);
   TComposeContext ComposeContext();
   // The trader's firm, from the trade login's result once there is one.
   std::string OwnFirmId();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/error.h"
 #include "base/inflate.h"
 #include "core/host_interfaces.h"
+#include "formats/input_bounds.h"
 #include "formats/packet_types.h"
 #include "formats/trade_bodies.h"
 
@@ -17,6 +19,9 @@ size_t ScrambledLength(const TSocketPacket& packet) {
 }
 
 }  // namespace
+
+TTrade_PacketFilter::TTrade_PacketFilter(IModuleHost& host, std::string_view packet_key)
+    : host_(host), scrambler_(packet_key), refusals_([this](const std::string& text) { host_.WriteLog(text); }) {}
 
 bool TTrade_PacketFilter::BeforeSend(TSocketPacket& packet) {
   CopyToField(host_.GetString(std::string(host_value::kTraderID)),
@@ -33,7 +38,10 @@ bool TTrade_PacketFilter::AfterReceive(TSocketPacket& packet) {
   if (packet.IsCompressed()) {
     std::string inflated;
     try {
-      inflated = Inflate(packet.BodyView());
+      inflated = Inflate(packet.BodyView(), kMaxInflatedBody);
+    } catch (const InputRefused& refusal) {
+      refusals_.Tell(RefusalText("交易", packet.GetPacketType(), refusal.what()));
+      return false;
     } catch (...) {
       scrambler_.Encrypt(packet.Body(), 0, length);
       throw;

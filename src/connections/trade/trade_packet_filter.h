@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "base/refusal_log.h"
 #include "core/interface_module.h"
 #include "formats/scrambler.h"
 
@@ -14,10 +15,11 @@ struct IModuleHost;
 class TTrade_PacketFilter final : public TModuleObject<IPacketFilter> {
  public:
   // An empty key gives the default one.
-  TTrade_PacketFilter(IModuleHost& host, std::string_view packet_key) : host_(host), scrambler_(packet_key) {}
+  TTrade_PacketFilter(IModuleHost& host, std::string_view packet_key);
 
   bool BeforeSend(TSocketPacket& packet) override;
-  // A compressed body that does not inflate throws, and leaves the packet as it arrived.
+  // A compressed body that does not inflate throws, and leaves the packet as it arrived. One that inflates to more
+  // than kMaxInflatedBody is refused: told once in the host's log, the packet is not kept, the connection stays.
   bool AfterReceive(TSocketPacket& packet) override;
 
   const TEncrypt& Scrambler() const { return scrambler_; }
@@ -25,6 +27,7 @@ class TTrade_PacketFilter final : public TModuleObject<IPacketFilter> {
  private:
   IModuleHost& host_;
   TEncrypt scrambler_;
+  TRefusalLog refusals_;
 };
 
 }  // namespace quorvel

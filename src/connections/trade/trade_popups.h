@@ -1,5 +1,6 @@
 // The windows that trade packets open: the pop-up notices and the window behind a notice's link. The windows layer
-// implements them; the start-up hands them to the trade login object.
+// implements them; the start-up hands them to the trade login object. A notice call returns at once, whatever the
+// number of notices: the notice is shown from the message loop when there is room on the screen.
 #pragma once
 
 #include <functional>

@@ -6,7 +6,6 @@
 #include "base/text.h"
 #include "controls/markup_label.h"
 #include "core/host_records.h"
-#include "toolkit/application.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/label.h"
 #include "windows/notice/notice_logic.h"
@@ -36,11 +35,6 @@ void ApplyFont(TControl& control, const char* name, int pixels, TFontStyles styl
 }
 
 }  // namespace
-
-int& OpenPopupCount() {
-  static int count = 0;
-  return count;
-}
 
 TfrmMessage::TfrmMessage(TComponent* owner, IModuleHost& host, const std::filesystem::path& message_texts,
                          std::function<void()> on_link_form)
@@ -176,7 +170,9 @@ std::string TfrmMessage::TraderId() const {
 
 void TfrmMessage::SetTitle(const std::string& title) {
   const std::string trimmed = Trim(title);
-  if (!trimmed.empty()) lblTitle_->SetCaption(TranslateWord(host_.GetSystemParams().Dictionary, trimmed));
+  if (!trimmed.empty()) {
+    lblTitle_->SetCaption(NoticeLine(TranslateWord(host_.GetSystemParams().Dictionary, trimmed)));
+  }
   // Plain mode shows no title at all, also the one that a blank title keeps.
   if (host_.IsPlainMode()) lblTitle_->SetCaption("");
 }
@@ -203,27 +199,15 @@ void TfrmMessage::SetMessageText(const std::string& text) {
     }
   }
   if (content.MoreLink) SetOnMore(on_link_form_);
-  // Lines of a text that came with line breaks stay lines; the markup draws no control characters.
-  lblHint_->SetCaption(ReplaceAll(ReplaceAll(content.Text, "\r\n", "<BR>"), "\n", "<BR>"));
+  // Lines of a text that came with line breaks stay lines; no control character is drawn as a box.
+  lblHint_->SetCaption(NoticeMarkup(content.Text));
 }
 
-void TfrmMessage::Popup() {
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const TRect work_area = TRect::From(work);
-  const TRect corner = NoticeBounds(work_area, Width(), Height(), 0);
+void TfrmMessage::Popup(const TRect& corner, const TRect& place) {
   SetBounds(corner.Left, corner.Top, Width(), Height());
   AnimateWindow(Handle(), kSlideTime, AW_SLIDE | AW_VER_NEGATIVE);
   SetVisible(true);
-  const TAliveGuard alive(*this);
-  Application().ProcessMessages();
-  // Closed while it slid in: it never counts, and its place does not matter.
-  if (!alive || closed_) return;
-  const int open = OpenPopupCount();
-  const TRect rest = NoticeBounds(work_area, Width(), Height(), open);
-  SetBounds(rest.Left, rest.Top, Width(), Height());
-  OpenPopupCount() = open + 1;
-  counted_ = true;
+  SetBounds(place.Left, place.Top, Width(), Height());
 }
 
 void TfrmMessage::DoClose(TCloseAction& action) {
@@ -233,14 +217,20 @@ void TfrmMessage::DoClose(TCloseAction& action) {
     return;
   }
   closed_ = true;
-  if (counted_) --OpenPopupCount();
-  counted_ = false;
   TimerShow_->SetEnabled(false);
+  if (OnClosed) OnClosed();
   if (HandleAllocated() && IsWindowVisible(Handle())) {
     AnimateWindow(Handle(), kSlideTime, AW_HIDE | AW_VER_POSITIVE);
   }
   TForm::DoClose(action);
   action = in_link_ ? TCloseAction::caHide : TCloseAction::caFree;
+}
+
+void TfrmMessage::WndProc(TMessage& message) {
+  const bool work_area =
+      message.Msg == WM_DISPLAYCHANGE || (message.Msg == WM_SETTINGCHANGE && message.WParam == SPI_SETWORKAREA);
+  if (work_area && OnWorkAreaChanged) OnWorkAreaChanged();
+  TForm::WndProc(message);
 }
 
 void TfrmMessage::DragByCaption() {

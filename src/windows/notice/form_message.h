@@ -1,6 +1,7 @@
 // The pop-up notice "消息提示": a small window that slides up in the bottom-right corner of the work area with a
-// title, a text in caption markup, a picture and the trader id, stacks over the notices already open, closes by
-// itself after 8 seconds unless it is to stay, and may carry a link "详细>>" that runs a callback.
+// title, a text in caption markup, a picture and the trader id, rests in the place it is given above the notices
+// already open, closes by itself after 8 seconds unless it is to stay, and may carry a link "详细>>" that runs a
+// callback. Which place it takes, and when, is the business of TPopupNotices.
 #pragma once
 
 #include <functional>
@@ -17,9 +18,6 @@ namespace quorvel {
 
 class TLabel;
 class TW7HTMLLabel;
-
-// The number of notices open, counted once each from the end of its slide to its closing; it sets the stacking.
-int& OpenPopupCount();
 
 class TfrmMessage : public TForm {
   QUORVEL_CLASS(TfrmMessage, TForm)
@@ -42,8 +40,8 @@ class TfrmMessage : public TForm {
   // A text, "#Msg<key>" for the texts of "Message.ini", or "#MORE<text>" for a text with the link to the host's
   // message form.
   void SetMessageText(const std::string& text);
-  // Places the notice in the corner, slides it in and stacks it over the open ones.
-  void Popup();
+  // Slides the notice in at the corner, then puts it in its place. It runs no messages meanwhile.
+  void Popup(const TRect& corner, const TRect& place);
 
   TTimer& TimerShow() const { return *TimerShow_; }
   TImage& ImgInfo() const { return *ImgInfo_; }
@@ -56,6 +54,13 @@ class TfrmMessage : public TForm {
   std::string HintText() const;
   std::string TraderId() const;
   bool Closed() const { return closed_; }
+
+  // Runs at the first close, before the notice hides: its place is free from then on.
+  std::function<void()> OnClosed;
+  // Runs when the screen's work area or its size changed.
+  std::function<void()> OnWorkAreaChanged;
+
+  void WndProc(TMessage& message) override;
 
  protected:
   void DoClose(TCloseAction& action) override;
@@ -80,8 +85,6 @@ class TfrmMessage : public TForm {
   TLabel* pnlTitle_ = nullptr;
   TTimer* TimerShow_ = nullptr;
 
-  // Counted in OpenPopupCount: from the end of the slide until the first close.
-  bool counted_ = false;
   bool closed_ = false;
   // While the link's callback runs the notice is hidden, not freed.
   bool in_link_ = false;

@@ -8,6 +8,26 @@ namespace {
 constexpr std::string_view kKeyPrefix = "#Msg";
 constexpr std::string_view kMorePrefix = "#MORE";
 
+// The text with its line breaks as `line_break`, a tab as a blank and the other control characters left out. Neither
+// can be the trail byte of a Chinese character, so a character is never split.
+std::string WithoutControls(std::string_view text, std::string_view line_break) {
+  text = CutToBytes(text, kMaxNoticeText);
+  std::string shown;
+  shown.reserve(text.size());
+  for (size_t position = 0; position < text.size(); ++position) {
+    const char c = text[position];
+    if (c == '\r' || c == '\n') {
+      shown += line_break;
+      if (c == '\r' && position + 1 < text.size() && text[position + 1] == '\n') ++position;
+    } else if (c == '\t') {
+      shown += ' ';
+    } else if (static_cast<unsigned char>(c) >= ' ' && c != '\x7F') {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 // The text's rest after the prefix when the text is longer than the prefix and starts with it in any case.
 std::optional<std::string_view> AfterPrefix(std::string_view text, std::string_view prefix) {
   if (text.size() <= prefix.size() || !StartsWithText(text, prefix)) return std::nullopt;
@@ -32,15 +52,23 @@ TNoticeContent ReadNoticeText(std::string_view text, const IniFile& message_text
   return content;
 }
 
-int NoticeStackRaise(int open_count, int height) {
-  if (open_count <= 0) return 0;
-  return open_count <= 3 ? open_count * height : 30 * open_count;
+std::vector<TRect> NoticeLayout(const TRect& work_area, int width, int height, int max_count) {
+  std::vector<TRect> places;
+  const int left = work_area.Right - width;
+  for (int top = work_area.Bottom - height;
+       top >= work_area.Top && left >= work_area.Left && static_cast<int>(places.size()) < max_count; top -= height) {
+    places.push_back({left, top, left + width, top + height});
+  }
+  if (places.empty() && max_count > 0) places.push_back({left, work_area.Top, left + width, work_area.Top + height});
+  return places;
 }
 
-TRect NoticeBounds(const TRect& work_area, int width, int height, int open_count) {
-  const int left = work_area.Right - width;
-  const int top = work_area.Bottom - height - NoticeStackRaise(open_count, height);
-  return {left, top, left + width, top + height};
+std::string NoticeMarkup(std::string_view text) {
+  return WithoutControls(text, "<BR>");
+}
+
+std::string NoticeLine(std::string_view text) {
+  return WithoutControls(text, " ");
 }
 
 }  // namespace quorvel

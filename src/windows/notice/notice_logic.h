@@ -1,10 +1,11 @@
 // What a pop-up notice shows and where it rests, apart from its window: the keyed texts of "Message.ini", the link
-// prefix, and the stacking of notices in the screen's work area.
+// prefix, the control characters of a text, and the places of the notices in the screen's work area.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/ini_file.h"
 #include "toolkit/canvas.h"
@@ -28,11 +29,20 @@ struct TNoticeContent {
 // and only with something after them: the prefix alone is shown as it stands.
 TNoticeContent ReadNoticeText(std::string_view text, const IniFile& message_texts, const std::string& current_title);
 
-// The pixels by which a notice is raised above the corner when `open_count` notices are open: one height for each
-// of the first three, then 30 pixels for each.
-int NoticeStackRaise(int open_count, int height);
+// The places of notices of the size: the first with its right and bottom edges on the work area's, each next one a
+// notice's height above the last, as many as lie wholly inside the work area, at most `max_count`. None covers
+// another, so every notice shows whole with its close picture. A work area too small for even one gives one place
+// with the notice's top and right edges, where its close picture is, inside it.
+std::vector<TRect> NoticeLayout(const TRect& work_area, int width, int height, int max_count);
 
-// Where a notice of the size rests: its right and bottom edges on the work area's, raised over the open ones.
-TRect NoticeBounds(const TRect& work_area, int width, int height, int open_count);
+// The most of a text that a notice shows; its box holds a few lines, and it is drawn again at every paint.
+inline constexpr size_t kMaxNoticeText = 4096;
+
+// A text as the notice's markup label is to draw it: at most kMaxNoticeText bytes of it, cut at a whole character;
+// its line breaks (CR LF, CR or LF) as markup breaks, a tab as one blank, and no other control character (DEL among
+// them), which a font draws as a box.
+std::string NoticeMarkup(std::string_view text);
+// The same for a text of one line, the title: line breaks and tabs are blanks.
+std::string NoticeLine(std::string_view text);
 
 }  // namespace quorvel

@@ -6,7 +6,9 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "files_fixture.h"
+#include "formats/input_bounds.h"
 #include "formats/packet_types.h"
+#include "support/portable/helpers.h"
 
 namespace quorvel {
 namespace {
@@ -156,6 +158,20 @@ TEST_F(ReportTest, ATraderIdThatIsNoPlainNameLeavesTheReportsInTheTemporaryDirec
   LoginDone();
   ASSERT_TRUE(PumpMessagesUntil([&] { return !host_.MessageHub.Posted.empty(); }));
   EXPECT_EQ(report_->ReportDir(), std::filesystem::temp_directory_path());
+}
+
+TEST_F(ReportTest, ReportsWithoutEndAreRememberedOnlyAsTheLatest) {
+  const std::string name = "Bound" + std::to_string(GetCurrentProcessId());
+  const std::filesystem::path file = report_->ReportDir() / PathFromText(name + ".xls");
+  for (size_t i = 0; i <= kMaxReportFiles; ++i) {
+    TSocketPacket packet(0, PT_REPORT);
+    packet.SetBodyText(Deflate(std::to_string(i)));
+    packet.SetHeaderText(name);
+    report_->OnPacket(packet);
+  }
+  EXPECT_EQ(report_->Files().size(), kMaxReportFiles);
+  EXPECT_EQ(ReadWholeFile(file), std::to_string(kMaxReportFiles));
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -106,6 +106,25 @@ TEST_F(WareInfoTest, ADamagedFileFailsTheStepOnceTheLastHasCome) {
   EXPECT_EQ(lines[2], "下载文件[JJWare.Dat]成功.");
 }
 
+TEST_F(WareInfoTest, ManyFilesThatFailAreToldOneByOneUpToABoundAndThenCounted) {
+  std::string arguments;
+  for (int i = 0; i < 14; ++i) {
+    const std::string name = "Bad" + std::to_string(i) + ".Dat";
+    Serve(name, "content");
+    arguments += " --damage " + name;
+  }
+  StartServer(arguments);
+  EXPECT_FALSE(ware_info_->Execute());
+  const std::string error = ware_info_->GetLastError();
+  size_t told = 0;
+  for (size_t at = error.find("下载文件["); at != std::string::npos; at = error.find("下载文件[", at + 1)) ++told;
+  EXPECT_EQ(told, 10u) << error;
+  EXPECT_TRUE(error.ends_with("<BR>另有4个文件未能保存,详见Update.log")) << error;
+  size_t logged = 0;
+  for (const std::string& line : LogLines()) logged += line.starts_with("下载文件[Bad");
+  EXPECT_EQ(logged, 14u) << "each has its line in the log";
+}
+
 TEST_F(WareInfoTest, GivesUpAfterTheChannelsTimeOut) {
   StartServer("--unmarked");
   ware_channel_.GetSettings().TimeOut = 100;

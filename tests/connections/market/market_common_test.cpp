@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "connections/market/market_packet_filter.h"
+#include "formats/input_bounds.h"
 #include "formats/packet_types.h"
 #include "market_test_support.h"
 #include "support/portable/helpers.h"
@@ -12,7 +13,8 @@ namespace quorvel {
 namespace {
 
 TEST(MarketPacketFilter, InflatesCompressedBodiesAndKeepsTheFlag) {
-  TMarket_PacketFilter filter;
+  FakeHost host;
+  TMarket_PacketFilter filter(host);
   const std::string plain = "W1|1|2\x06" + std::string(3000, 'x');
   for (const std::string& body : {plain, std::string("ab")}) {
     auto packet = MakePacket(PT_JJ_WARE, Deflate(body));
@@ -30,6 +32,29 @@ TEST(MarketPacketFilter, InflatesCompressedBodiesAndKeepsTheFlag) {
   auto damaged = MakePacket(PT_JJ_WARE, "not zlib");
   damaged->SetCompressed(true);
   EXPECT_THROW(filter.AfterReceive(*damaged), Error);
+}
+
+TEST(MarketPacketFilter, ABodyThatInflatesPastItsBoundIsNotKeptAndToldOnce) {
+  FakeHost host;
+  TMarket_PacketFilter filter(host);
+  const auto compressed = [](const std::string& body) {
+    auto packet = MakePacket(PT_JJ_QUOTE, Deflate(body));
+    packet->SetCompressed(true);
+    return packet;
+  };
+  const std::string at_bound(kMaxInflatedBody, 'a');
+  auto packet = compressed(at_bound);
+  EXPECT_TRUE(filter.AfterReceive(*packet));
+  EXPECT_EQ(packet->BodySize(), kMaxInflatedBody);
+  // A bomb of 60 MB, twice, then a good packet.
+  for (int i = 0; i < 2; ++i) {
+    auto bomb = compressed(std::string(60 * kMb, '\0'));
+    EXPECT_FALSE(filter.AfterReceive(*bomb));
+  }
+  EXPECT_EQ(host.Log, std::vector<std::string>{"行情服务器的包(类型6601)已拒收:解压后超过4MB"});
+  auto good = compressed("W1|1");
+  EXPECT_TRUE(filter.AfterReceive(*good));
+  EXPECT_EQ(good->GetBodyText(), "W1|1");
 }
 
 class MarketCommon : public MarketFixture, public testing::Test {
@@ -105,6 +130,26 @@ TEST_F(MarketCommon, MarketStatesAreMergedIntoTheHostValue) {
   EXPECT_EQ(common_.GetName(), "Market.Common");
 }
 
+TEST_F(MarketCommon, MarketStatesPastTheirBoundsAreRefusedAndToldOnce) {
+  const auto receive = [&](std::string_view body) { Receive(*MakePacket(PT_MARKET_STATE, body)); };
+  const auto markets = [](size_t first, size_t count) {
+    std::string body;
+    for (size_t i = first; i < first + count; ++i) body += "MID=" + std::to_string(i) + "\x01S=1\x06";
+    return body;
+  };
+  receive(markets(0, kMaxMarkets));
+  EXPECT_EQ(common_.States().Entries().size(), kMaxMarkets);
+  for (int i = 0; i < 2; ++i) receive("MID=1\x01S=" + std::string(kMaxMarketStateRecord, 'x'));
+  EXPECT_EQ(common_.States().Entries()[1], "MID=1\x01S=1\x06") << "a record too long changes nothing";
+  receive(markets(kMaxMarkets, 1));
+  EXPECT_TRUE(common_.States().Entries().empty()) << "markets without end release the list";
+  EXPECT_EQ(host_.Strings["Market.Sta"], "");
+  EXPECT_EQ(host_.Log, (std::vector<std::string>{"行情服务器的包(类型F052)已拒收:一条记录超过4KB",
+                                                 "行情服务器的包(类型F052)已拒收:市场超过256个,已释放市场状态"}));
+  receive("MID=7\x01S=2");
+  EXPECT_EQ(host_.Strings["Market.Sta"], "MID=7\x01S=2\x06\r\n");
+}
+
 }  // namespace
 }  // namespace quorvel
 
@@ -127,7 +172,7 @@ TEST(MarketBase, PublishesToTheChannelOrToOneReceiverThatTakesPackets) {
   MarketFixtureHost fixture;
   PlainMarket market(fixture.Context());
   Consumer consumer;
-  TMarket_PacketFilter not_a_receiver;
+  TMarket_PacketFilter not_a_receiver(*fixture.Context().Host);
   auto packet = MakePacket(PT_JJ_EXTRA, "x");
   market.Publish(*packet, static_cast<IPacketReceiver*>(&consumer));
   market.Publish(*packet, static_cast<IPacketFilter*>(&not_a_receiver));

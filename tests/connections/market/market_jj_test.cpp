@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "base/text.h"
+#include "formats/input_bounds.h"
 #include "formats/market_record.h"
 #include "formats/packet_types.h"
 #include "market_test_support.h"
@@ -115,6 +116,50 @@ TEST_F(MarketJJ, TheHostsRequestSendsTheSubscription) {
   EXPECT_EQ(channel_.SentPackets[0]->GetPacketType(), PT_MARKET_SUBSCRIBE);
   EXPECT_EQ(channel_.SentPackets[0]->GetBodyText(), "Kind=1\x01PIDList=6600,6601,6602,6603,6604");
   EXPECT_EQ(jj_.GetName(), "Market.JJ");
+}
+
+// A server that sends what is past a bound: each packet is refused as a malformed one, told once in the host's log,
+// and the next good packet is taken as ever.
+TEST_F(MarketJJ, WhatIsPastABoundIsRefusedToldOnceAndTheNextGoodPacketTaken) {
+  Receive(PT_JJ_WARE, "W1|1\x06W2|2");
+  consumer_.Received.clear();
+
+  // Extras with new keys without end: the table fills to its bound, the packet past it is refused and the table
+  // released; the packets after it fill it again, and nothing more is told.
+  constexpr size_t kKeysInAPacket = 1500;
+  size_t first = 0;
+  for (int packet = 0; packet < 30; ++packet, first += kKeysInAPacket) {
+    std::string body;
+    for (size_t i = first; i < first + kKeysInAPacket; ++i)
+      body += "B" + std::to_string(i) + "|bid|8001|1|5|最新出价|1\x06";
+    Receive(PT_JJ_EXTRA, body);
+  }
+  const size_t taken = kMaxAuctionKeys / kKeysInAPacket;
+  EXPECT_EQ(consumer_.BodiesOf(PT_JJ_EXTRA).size(), 30 - 2) << "the two packets past the bound go no further";
+  EXPECT_EQ(host_.Log, std::vector<std::string>{"行情服务器的包(类型6603)已拒收:附加数据超过20000个,该表已释放"});
+  jj_.RequestData(nullptr, PT_JJ_EXTRA);
+  EXPECT_EQ(SplitRecords(consumer_.Received.back().Body).size(), (30 - 2 * taken - 2) * kKeysInAPacket);
+
+  // Snapshot parts without a last one: refused once their parts pass the bound, up to the last part.
+  host_.Log.clear();
+  consumer_.Received.clear();
+  const std::string part(60'000, 'p');
+  for (size_t sent = 0; sent <= kMaxAuctionText + part.size(); sent += part.size()) Receive(PT_JJ_WARE, part, 'M');
+  const size_t passed = consumer_.Received.size();
+  EXPECT_EQ(passed, kMaxAuctionText / (part.size() + 1)) << "the parts before the bound went on as they came";
+  EXPECT_EQ(host_.Log, std::vector<std::string>{"行情服务器的包(类型6600)已拒收:分包合计超过8MB"});
+  Receive(PT_JJ_QUOTE, "W1|9");
+  ASSERT_EQ(consumer_.Received.size(), passed + 1);
+  EXPECT_EQ(GetRecordField(consumer_.Received.back().Body, 7), "9") << "quotes go on meanwhile";
+  Receive(PT_JJ_WARE, "W2|2");
+  EXPECT_EQ(consumer_.Received.size(), passed + 1) << "the last part of the text refused";
+  jj_.RequestData(nullptr, PT_JJ_WARE);
+  EXPECT_EQ(SplitRecords(consumer_.Received.back().Body).size(), 2u) << "the wares as they were";
+  Receive(PT_JJ_WARE, "W2|3");
+  EXPECT_EQ(GetRecordField(consumer_.Received.back().Body, 1), "W2") << "the next snapshot is taken";
+  jj_.RequestData(nullptr, PT_JJ_WARE);
+  EXPECT_EQ(SplitRecords(consumer_.Received.back().Body).size(), 1u);
+  EXPECT_EQ(host_.Log.size(), 1u);
 }
 
 // Quotes set all five values of a ware to one number, so a record torn between two quotes would show two.

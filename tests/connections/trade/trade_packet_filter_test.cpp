@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/numbers.h"
+#include "formats/input_bounds.h"
 #include "formats/packet_types.h"
 #include "support/fake_host.h"
 #include "support/portable/helpers.h"
@@ -111,6 +112,20 @@ TEST_F(TradeFilter, ACompressedBodyIsInflatedAndTheKeyComesFromTheInflatedReply)
   const auto large = Received(PT_TRADE_NOTICE, Deflate(big), kConnectionKey, true);
   EXPECT_EQ(large->BodySize(), big.size());
   EXPECT_EQ(large->BodyLength(), big.size() - 65536);
+}
+
+TEST_F(TradeFilter, ABodyThatInflatesPastItsBoundIsNotKeptAndToldOnceAndTheConnectionGoesOn) {
+  const std::string bomb = Deflate(std::string(60 * kMb, '\0'));
+  for (int i = 0; i < 3; ++i) {
+    std::string scrambled = bomb;
+    TEncrypt().Encrypt(scrambled, 0, scrambled.size());
+    auto packet = Packet(PT_TRADE_FILL_NOTICE, scrambled);
+    packet->SetCompressed(true);
+    EXPECT_FALSE(filter.AfterReceive(*packet));
+  }
+  EXPECT_EQ(host.Log, std::vector<std::string>{"交易服务器的包(类型1607)已拒收:解压后超过4MB"});
+  const std::string at_bound(kMaxInflatedBody, 'n');
+  EXPECT_EQ(Received(PT_TRADE_NOTICE, Deflate(at_bound), kDefaultPacketKey, true)->BodyView(), at_bound);
 }
 
 TEST_F(TradeFilter, ABodyThatDoesNotInflateThrowsAndLeavesThePacketAsItArrived) {

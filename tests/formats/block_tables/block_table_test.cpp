@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "formats/data_resource_manager.h"
+#include "formats/input_bounds.h"
 #include "support/portable/data_blocks.h"
 #include "support/portable/helpers.h"
 #include "support/portable/temp_dir.h"
@@ -262,6 +263,44 @@ TEST_F(DataDirectory, LengthsAndCountsAreNeverTakenOnTrust) {
     EXPECT_EQ(debug_.size(), 1u);
     debug_.clear();
   }
+}
+
+TEST_F(DataDirectory, TablesAndValuesPastTheirBoundsEndTheFileAsADamageDoes) {
+  // As many tables as the bound, then one more; a block of a table met before is no new one.
+  std::vector<std::string> blocks;
+  for (size_t i = 0; i < kMaxDataTables; ++i) blocks.push_back(DataBlock("T" + std::to_string(i), {{"A", 1}}, {}));
+  blocks.push_back(DataBlock("T0", {{"A", 1}}, {{"again"}}));
+  blocks.push_back(DataBlock("TX", {{"A", 1}}, {}));
+  dir_.Write("a.Dat", DatFile(blocks));
+  TDataResourceManager manager = Load("a.Dat=\r\n");
+  EXPECT_EQ(manager.Count(), kMaxDataTables);
+  EXPECT_EQ(TableRows(*manager.FindDataSet("T0")), (Rows{{"again"}}));
+  ASSERT_EQ(debug_.size(), 1u);
+  EXPECT_TRUE(debug_[0].ends_with("原因:数据表超过1000个")) << debug_[0];
+
+  // Values: a table of exactly the bound, then one more value in another; a block that replaces the big table
+  // gives its values back.
+  debug_.clear();
+  const std::vector<TestField> columns(40, TestField{"C", 1});
+  std::vector<TestField> named = columns;
+  for (size_t i = 0; i < named.size(); ++i) named[i].Name += std::to_string(i);
+  const std::vector<std::vector<std::string>> rows(kMaxDataValues / named.size(), std::vector<std::string>(40));
+  dir_.Write("a.Dat", DatFile({DataBlock("BIG", named, rows), DataBlock("ONE", {{"A", 1}}, {{"1"}})}));
+  dir_.Write("b.Dat", DatFile({DataBlock("BIG", {{"A", 1}}, {{"small"}}), DataBlock("ONE", {{"A", 1}}, {{"1"}})}));
+  manager = Load("a.Dat=\r\nb.Dat=\r\n");
+  // The big table was taken, the one value after it refused; then the big table replaced took room for it.
+  ASSERT_EQ(debug_.size(), 1u);
+  EXPECT_NE(debug_[0].find("a.Dat]文件中加载数据集失败,原因:数据表的值超过2000000个"), std::string::npos) << debug_[0];
+  EXPECT_EQ(TableRows(*manager.FindDataSet("BIG")), (Rows{{"small"}}));
+  EXPECT_EQ(TableRows(*manager.FindDataSet("ONE")), (Rows{{"1"}}));
+
+  // A file larger than a download may be is not read at all.
+  debug_.clear();
+  dir_.Write("c.Dat", std::string(kMaxInflatedFile + 1, '\0'));
+  manager = Load("c.Dat=\r\n");
+  EXPECT_EQ(manager.Count(), 0u);
+  ASSERT_EQ(debug_.size(), 1u);
+  EXPECT_TRUE(debug_[0].ends_with("原因:文件超过64MB")) << debug_[0];
 }
 
 }  // namespace

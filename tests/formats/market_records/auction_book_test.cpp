@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
+#include "formats/input_bounds.h"
 #include "formats/market_record.h"
 #include "support/portable/data_blocks.h"
 
@@ -189,6 +191,114 @@ TEST_F(AuctionBook, NoValueMovesTheFieldsAfterIt) {
 
   book_.UpdateExtras("E1\x81");
   EXPECT_EQ(book_.ExtraListText(), "|E1 |E1 |E1 |E1 |E1 |E1 |E1 |\x06");
+}
+
+// Records "K0|x", "K1|x" … of the keys from `first` on.
+std::string KeyedRecords(size_t first, size_t count) {
+  std::string text;
+  for (size_t i = first; i < first + count; ++i) text += "K" + std::to_string(i) + "|x\x06";
+  return text;
+}
+
+template <typename Call>
+std::string Refusal(Call&& call) {
+  try {
+    call();
+  } catch (const InputRefused& refusal) {
+    return refusal.what();
+  }
+  return "taken";
+}
+
+TEST_F(AuctionBook, PartsPastTheirBoundAreRefusedUpToTheLastAndTheirRoomIsGivenBack) {
+  const std::string half(kMaxAuctionText / 2, 'p');
+  EXPECT_FALSE(book_.AddPart(TAuctionKind::kWare, half, false));
+  // With the 0x06 after the first part, the two are the bound exactly.
+  const std::optional<std::string> whole = book_.AddPart(TAuctionKind::kWare, half.substr(1), true);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->size(), kMaxAuctionText);
+  EXPECT_LT(book_.PartsCapacity(), 100u) << "the room goes with the text";
+
+  EXPECT_FALSE(book_.AddPart(TAuctionKind::kWare, half, false));
+  EXPECT_FALSE(book_.AddPart(TAuctionKind::kQuote, "Q1|1", false));
+  EXPECT_EQ(Refusal([&] { book_.AddPart(TAuctionKind::kWare, half, false); }), "分包合计超过8MB");
+  EXPECT_LT(book_.PartsCapacity(), 100u);
+  // The parts after it belong to the text refused, up to and with its last one.
+  EXPECT_EQ(Refusal([&] { book_.AddPart(TAuctionKind::kWare, "W1|1", false); }), "分包合计超过8MB");
+  EXPECT_EQ(Refusal([&] { book_.AddPart(TAuctionKind::kWare, "W2|2", true); }), "分包合计超过8MB");
+  EXPECT_EQ(book_.AddPart(TAuctionKind::kWare, "W3|3", true), "W3|3") << "the next text is taken";
+  EXPECT_EQ(book_.AddPart(TAuctionKind::kQuote, "Q2|2", true), "Q1|1\x06Q2|2") << "other kinds go on";
+  // A last part past the bound on its own ends its text too.
+  EXPECT_THROW(book_.AddPart(TAuctionKind::kState, std::string(kMaxAuctionText + 1, 's'), true), InputRefused);
+  EXPECT_EQ(book_.AddPart(TAuctionKind::kState, "S1", true), "S1");
+}
+
+TEST_F(AuctionBook, ARecordOrATextPastItsBoundIsRefusedWhole) {
+  const std::string longest = "E1|" + std::string(kMaxAuctionRecord - 4, 'e') + "\x06";
+  book_.UpdateExtras(longest);
+  EXPECT_EQ(book_.Extras()[0]->Field1.size(), kMaxAuctionRecord - 4);
+  EXPECT_EQ(Refusal([&] {
+              book_.UpdateExtras(
+                  "E2|2\x06"
+                  "E1|" +
+                  std::string(kMaxAuctionRecord - 2, 'f'));
+            }),
+            "一条记录超过1KB");
+  EXPECT_EQ(Refusal([&] { Compose(TAuctionKind::kQuote, "W1|" + std::string(kMaxAuctionRecord, '1')); }),
+            "一条记录超过1KB");
+  ASSERT_EQ(book_.Extras().size(), 1u) << "nothing of a refused text is taken";
+  EXPECT_EQ(book_.Extras()[0]->Field1.size(), kMaxAuctionRecord - 4);
+  EXPECT_TRUE(book_.Wares().empty());
+
+  // Records of a known key: many, but not without end.
+  const std::string many = [] {
+    std::string text;
+    for (size_t i = 0; i < kMaxAuctionRecords; ++i) text += "W1|1\x06";
+    return text;
+  }();
+  EXPECT_EQ(SplitRecords(Compose(TAuctionKind::kQuote, many)).size(), kMaxAuctionRecords);
+  EXPECT_EQ(Refusal([&] { Compose(TAuctionKind::kQuote, many + "W1|2"); }), "记录超过50000条");
+  EXPECT_EQ(book_.Wares()[0].Quote1, "1");
+}
+
+TEST_F(AuctionBook, NewKeysPastATablesBoundAreRefusedAndReleaseTheTable) {
+  // The extras: up to the bound in two texts, then one key more.
+  book_.UpdateExtras(KeyedRecords(0, kMaxAuctionKeys - 1));
+  book_.UpdateExtras(KeyedRecords(kMaxAuctionKeys - 1, 1) + KeyedRecords(0, 5));
+  EXPECT_EQ(book_.Extras().size(), kMaxAuctionKeys);
+  EXPECT_EQ(Refusal([&] { book_.UpdateExtras(KeyedRecords(0, 3) + KeyedRecords(kMaxAuctionKeys, 1)); }),
+            "附加数据超过20000个,该表已释放");
+  EXPECT_TRUE(book_.Extras().empty());
+  EXPECT_EQ(book_.Extras().capacity(), 0u) << "released, not only cleared";
+  book_.UpdateExtras("E1|a");
+  EXPECT_EQ(book_.ExtraListText(), "|E1|A|a|a|a|a|a|\x06") << "the next text is taken";
+
+  // The flags, the same.
+  book_.UpdateFlags(KeyedRecords(0, kMaxAuctionKeys));
+  EXPECT_EQ(Refusal([&] { book_.UpdateFlags(KeyedRecords(kMaxAuctionKeys, 1)); }), "品种标志超过20000个,该表已释放");
+  EXPECT_EQ(book_.Flags().capacity(), 0u);
+
+  // The wares, by quotes and states with keys without end; each ware composed has its flag too.
+  Compose(TAuctionKind::kQuote, KeyedRecords(0, kMaxAuctionKeys));
+  EXPECT_EQ(book_.Wares().size(), kMaxAuctionKeys);
+  EXPECT_EQ(book_.Flags().size(), kMaxAuctionKeys);
+  EXPECT_EQ(Refusal([&] { Compose(TAuctionKind::kState, KeyedRecords(kMaxAuctionKeys, 1)); }),
+            "品种超过20000个,该表已释放");
+  EXPECT_EQ(book_.Wares().capacity(), 0u);
+  EXPECT_EQ(Refusal([&] { Compose(TAuctionKind::kQuote, KeyedRecords(kMaxAuctionKeys, 1)); }),
+            "品种标志超过20000个,该表已释放");
+  EXPECT_EQ(SplitRecords(Compose(TAuctionKind::kQuote, "K1|7")).size(), 1u);
+  EXPECT_EQ(book_.Wares()[0].Quote1, "7");
+}
+
+TEST_F(AuctionBook, ASnapshotOfMoreWaresThanTheBoundIsRefusedAndLeavesTheWares) {
+  Compose(TAuctionKind::kWare, "W1|1");
+  const std::string most = KeyedRecords(0, kMaxAuctionKeys - 1);
+  EXPECT_NO_THROW(book_.Check(TAuctionKind::kWare, most + "W1|2")) << "a snapshot counts its own wares alone";
+  EXPECT_EQ(Refusal([&] { book_.Check(TAuctionKind::kWare, most + KeyedRecords(kMaxAuctionKeys, 2)); }),
+            "品种超过20000个");
+  ASSERT_EQ(book_.Wares().size(), 1u);
+  EXPECT_EQ(book_.Wares()[0].WAREID, "W1");
 }
 
 }  // namespace

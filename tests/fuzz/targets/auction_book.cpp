@@ -3,6 +3,7 @@
 #include "formats/auction_book.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "formats/input_bounds.h"
 #include "formats/market_record.h"
 #include "fuzz_input.h"
 #include "support/portable/data_blocks.h"
@@ -63,21 +64,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto choice = static_cast<uint8_t>(pieces[i][0]);
     const auto kind = static_cast<TAuctionKind>(choice % kAuctionKinds);
     context.MarketFlag = choice & 0x10;
-    const std::optional<std::string> text = book.AddPart(kind, pieces[i].substr(1), !(choice & 0x80));
-    if (!text) continue;
-    switch (kind) {
-      case TAuctionKind::kWare:
-      case TAuctionKind::kQuote:
-      case TAuctionKind::kState:
-        CheckRecords(book.Compose(kind, *text, context));
-        break;
-      case TAuctionKind::kExtra:
-        book.UpdateExtras(*text);
-        break;
-      case TAuctionKind::kFlag:
-        book.UpdateFlags(*text);
-        break;
+    // A text past a bound is refused whole: the book goes on with the next.
+    try {
+      const std::optional<std::string> text = book.AddPart(kind, pieces[i].substr(1), !(choice & 0x80));
+      if (!text) continue;
+      switch (kind) {
+        case TAuctionKind::kWare:
+        case TAuctionKind::kQuote:
+        case TAuctionKind::kState:
+          CheckRecords(book.Compose(kind, *text, context));
+          break;
+        case TAuctionKind::kExtra:
+          book.UpdateExtras(*text);
+          break;
+        case TAuctionKind::kFlag:
+          book.UpdateFlags(*text);
+          break;
+      }
+    } catch (const InputRefused&) {
     }
+    FUZZ_CHECK(book.Wares().size() <= kMaxAuctionKeys && book.Extras().size() <= kMaxAuctionKeys);
+    FUZZ_CHECK(book.PartsCapacity() <= 2 * kMaxAuctionText);
   }
   const std::string snapshot = book.Snapshot(context);
   CheckRecords(snapshot);

@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/inflate.h"
 #include "base/numbers.h"
+#include "formats/input_bounds.h"
 #include "fuzz_input.h"
 
 using namespace quorvel;
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view content = FilePacketContent(body);
   FUZZ_CHECK(content.size() <= body.size());
   try {
-    Inflate(content);
+    FUZZ_CHECK(Inflate(content, kMaxInflatedBody).size() <= kMaxInflatedBody);
   } catch (const Error&) {
   }
 

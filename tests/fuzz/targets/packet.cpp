@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/inflate.h"
 #include "base/numbers.h"
+#include "formats/input_bounds.h"
 #include "formats/packet_types.h"
 #include "formats/scrambler.h"
 #include "formats/socket_packet.h"
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (packet.IsCompressed()) {
     try {
-      const std::string inflated = Inflate(packet.BodyView());
+      const std::string inflated = Inflate(packet.BodyView(), kMaxInflatedBody);
       packet.SetBodyText(inflated);
       FUZZ_CHECK(packet.BodyView() == inflated);
     } catch (const Error&) {

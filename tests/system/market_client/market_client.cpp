@@ -77,7 +77,7 @@ struct TMarketClient {
   TMarket_PacketSize Size;
   std::unique_ptr<TMarket_Login> Login;
   TMarket_OnLine OnLine;
-  TMarket_PacketFilter Filter;
+  TMarket_PacketFilter Filter{Host};
   std::unique_ptr<TMarket_Common> Common;
   std::unique_ptr<TMarket_JJ> JJ;
   Follower Follower{[this] {

@@ -47,28 +47,55 @@ TEST(NoticeText, WithoutTheFileTheTitleStaysAndTheTextIsEmpty) {
   EXPECT_EQ(content.Picture, "");
 }
 
-TEST(NoticePlacement, RestsOnTheWorkAreasRightAndBottomEdgesAndStacks) {
+TEST(NoticePlacement, StacksFromTheCornerAHeightApartAndOnlyInsideTheWorkArea) {
   struct Case {
     TRect work_area;
-    int open;
-    TRect expected;
+    int max_count;
+    std::vector<int> tops;
   };
   const Case cases[] = {
-      {{0, 0, 1024, 738}, 0, {693, 539, 1024, 738}},
-      {{0, 0, 1024, 738}, 1, {693, 340, 1024, 539}},
-      {{0, 0, 1024, 738}, 3, {693, 539 - 3 * 199, 1024, 738 - 3 * 199}},
-      // From the fourth open one on, 30 pixels each.
-      {{0, 0, 1024, 738}, 4, {693, 539 - 120, 1024, 738 - 120}},
-      {{0, 0, 1024, 738}, 5, {693, 539 - 150, 1024, 738 - 150}},
+      {{0, 0, 1024, 738}, 100, {539, 340, 141}},
+      {{0, 0, 1280, 1024}, 100, {825, 626, 427, 228, 29}},
+      {{0, 0, 1280, 1024}, 2, {825, 626}},
+      {{0, 0, 1280, 1024}, 0, {}},
       // A task bar at the top or on the left moves the work area's origin: the edges still hold.
-      {{0, 30, 1024, 768}, 0, {693, 569, 1024, 768}},
-      {{60, 0, 1024, 768}, 0, {693, 569, 1024, 768}},
+      {{0, 30, 1024, 768}, 100, {569, 370, 171}},
+      {{60, 0, 1024, 768}, 100, {569, 370, 171}},
+      // Room for exactly two.
+      {{0, 2, 800, 400}, 100, {201, 2}},
+      // Too small for one: its top and right edges, where the close picture is, stay inside.
+      {{0, 20, 300, 180}, 100, {20}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NoticeBounds(c.work_area, 331, 199, c.open), c.expected) << c.open << " " << c.work_area.Top;
+    const std::vector<TRect> places = NoticeLayout(c.work_area, 331, 199, c.max_count);
+    ASSERT_EQ(places.size(), c.tops.size()) << c.work_area.Bottom;
+    for (size_t k = 0; k < places.size(); ++k) {
+      EXPECT_EQ(places[k], (TRect{c.work_area.Right - 331, c.tops[k], c.work_area.Right, c.tops[k] + 199}))
+          << c.work_area.Bottom << " " << k;
+    }
   }
-  EXPECT_EQ(NoticeStackRaise(0, 199), 0);
-  EXPECT_EQ(NoticeStackRaise(-1, 199), 0);
+}
+
+TEST(NoticeText, NoControlCharacterIsDrawnAndTheTextIsCutAtAWholeCharacter) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\r\nb\rc\nd", "a<BR>b<BR>c<BR>d"},
+      {"甲\t乙", "甲 乙"},
+      {"删\x7F除\x01\x1F\x1B", "删除"},
+      // A trail byte that looks like a letter or "|" stays with its character.
+      {"誠\t億|", "誠 億|"},
+      {"", ""},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(NoticeMarkup(text), shown) << text;
+  EXPECT_EQ(NoticeLine("标题\r\n第二行\t完"), "标题 第二行 完");
+
+  // A text past the bound is cut, and never inside a character.
+  const std::string long_text = "a" + std::string(kMaxNoticeText, '\0');
+  std::string chinese = "a";
+  while (chinese.size() < kMaxNoticeText + 10) chinese += "中";
+  const std::string cut = NoticeMarkup(chinese);
+  EXPECT_EQ(cut.size(), kMaxNoticeText - 1);
+  EXPECT_EQ(cut.substr(cut.size() - 2), "中");
+  EXPECT_EQ(NoticeMarkup(long_text), "a");
 }
 
 }  // namespace
