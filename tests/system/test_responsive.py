@@ -5,6 +5,7 @@ under the case's bound, and Alt+F4 on the main window ends the host."""
 
 import dataclasses
 import os
+import subprocess
 import sys
 import time
 import typing
@@ -14,14 +15,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice  # noqa: E402
 import market_server  # noqa: E402  (practice puts the practice servers on the path)
 import responsive  # noqa: E402
+import test_firm_info as firm_info  # noqa: E402
 import wire  # noqa: E402
 from inspection import Inspector, settled  # noqa: E402
+from screen import Picture, window_geometry  # noqa: E402
 from test_host import DIST, Host  # noqa: E402
+from test_login import MODE2_BUTTON, OFFLINE_BUTTON  # noqa: E402
 from test_notice import check_notices_inside_the_screen, close_notices_on_screen, notice_body, notice_places  # noqa: E402
-from test_notice import stacked_places, wait_until  # noqa: E402
+from test_notice import stacked_places, wait_until, windows, xdotool  # noqa: E402
 from test_market import ViewInspector  # noqa: E402
 from test_pages import ended_by  # noqa: E402
-from trade_server import FILL_NOTICE, NOTICE  # noqa: E402
+from trade_server import FILL_NOTICE, FIRM_INFO, NOTICE  # noqa: E402
 
 MAIN = "Quorvel .*"
 # The longest the main window may take to answer. Work that grows with the input is done in slices of a small
@@ -194,6 +198,70 @@ def wares_named(context):
                "the first wares with their names")
 
 
+def quiet_long_trade_waits(context):
+    context.servers["Trade"].push_after_firm_info = False
+    firm_info.wait_long_for_the_trade_server(context.host)
+
+
+def firm_window_closed_while_its_refresh_waits(context):
+    logged_in(context)
+    trade = context.servers["Trade"]
+    trade.silent.add(FIRM_INFO)
+    main = wait_until(lambda: windows(MAIN), "the main window")[0]
+    for closer in firm_info.CLOSERS:
+        firm_info.close_while_a_refresh_waits(context.test, trade, main, closer)
+
+
+# The soft keyboard: its size, and a point of a key's fill and of its title bar, with their colours.
+KEYBOARD_SIZE = (324, 123)
+KEY_FILL = ((15, 75), (0xE0, 0xF4, 0xFE))
+KEYBOARD_TITLE = ((100, 9), (0x6D, 0xC0, 0xD6))
+
+
+# Painted at once; made and destroyed at every click, the keyboard stayed blank for about 17 s.
+KEYBOARD_PAINTED = 8
+
+
+def keyboards():
+    """The keyboard windows on the screen; a window that goes while they are looked at is none."""
+    found = []
+    for window in windows(".*"):
+        try:
+            if window_geometry(window)[2:] == KEYBOARD_SIZE:
+                found.append(window)
+        except subprocess.CalledProcessError:
+            pass
+    return found
+
+
+def no_auto_login(context):
+    context.arguments += ["--password", ""]
+
+
+def fast_clicks_on_the_keyboard_button(context):
+    login = wait_until(lambda: windows(practice.LOGIN_WINDOW), "the login window")[0]
+    left, top = window_geometry(login)[:2]
+    x, y = practice.KEYBOARD_BUTTON
+    xdotool("mousemove", str(left + x), str(top + y), "click", "--repeat", "10", "--delay", "30", "1")
+    clicked = time.monotonic()
+
+    def painted():
+        shown = keyboards()
+        try:
+            picture = Picture(shown[0]) if len(shown) == 1 else None
+        except subprocess.CalledProcessError:
+            return False
+        return picture and all(picture.at(*point) == colour for point, colour in (KEY_FILL, KEYBOARD_TITLE))
+    wait_until(painted, "one keyboard, painted")
+    context.test.assertLess(time.monotonic() - clicked, KEYBOARD_PAINTED)
+    xdotool("key", "Escape")
+    wait_until(lambda: not keyboards(), "the keyboard to close")
+    # Logged in offline, the main window takes Alt+F4.
+    for point in (MODE2_BUTTON, OFFLINE_BUTTON):
+        xdotool("mousemove", str(left + point[0]), str(top + point[1]), "click", "1")
+    logged_in(context)
+
+
 CASES = [
     Case("login", "the login sequence against the practice servers", logged_in),
     Case("7", "500 notices and 500 fill notices at once", notices_at_once, with_inspection),
@@ -208,6 +276,10 @@ CASES = [
     Case("3", "market quotes of 61 KB that inflate to 60 MB, 100 packets", market_attack("bomb", 100),
          watch_the_view, memory=100),
     Case("9", "a file list of 10,000 current entries", wares_named, prepare=current_file_list),
+    Case("4", "the firm window closed by 返回, Esc and Alt+F4 while 刷新 waits for a silent server",
+         firm_window_closed_while_its_refresh_waits, prepare=quiet_long_trade_waits),
+    Case("5", "ten clicks 30 ms apart on the password field's keyboard button", fast_clicks_on_the_keyboard_button,
+         prepare=no_auto_login),
 ]
 
 
@@ -225,6 +297,13 @@ class Responsive(unittest.TestCase):
 
     def test_a_long_file_list(self):
         self.run_item("9")
+
+
+    def test_the_firm_window_while_its_refresh_waits(self):
+        self.run_item("4")
+
+    def test_fast_clicks_on_the_keyboard_button(self):
+        self.run_item("5")
 
     def run_item(self, item):
         cases = [case for case in CASES if case.item == item]
