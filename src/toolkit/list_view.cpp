@@ -12,8 +12,8 @@
 namespace quorvel {
 namespace {
 
-// Rows added are told to the control at most this often: under some systems each new count repaints the scroll
-// bar, which for thousands of rows added one by one held the window for seconds.
+// Rows added are told to the control at most this often: under some systems each new count lays out and repaints
+// the scroll bar, which for thousands of rows added one by one held the window for seconds.
 constexpr UINT_PTR kCountTimer = 0x5157;
 constexpr UINT kCountDelayMs = 50;
 
@@ -240,6 +240,7 @@ void TListView::SyncItemCount() {
   }
   if (control_count_ == ItemCount()) return;
   control_count_ = ItemCount();
+  synced_at_ = GetTickCount();
   ListView_SetItemCountEx(Handle(), control_count_, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
 }
 
@@ -269,7 +270,12 @@ void TListView::SetColumnWidth(int index, int width) {
 
 void TListView::AddItem(TListItem item) {
   items_.push_back(std::move(item));
-  if (!HandleAllocated() || count_pending_) return;
+  if (!HandleAllocated() || count_pending_ || updating_ > 0) return;
+  // A row now and then shows at once; the rows of a burst come together a moment later.
+  if (GetTickCount() - synced_at_ >= kCountDelayMs) {
+    SyncItemCount();
+    return;
+  }
   count_pending_ = SetTimer(Handle(), kCountTimer, kCountDelayMs, nullptr) != 0;
   if (!count_pending_) SyncItemCount();
 }
@@ -347,6 +353,7 @@ void TListView::BeginUpdate() {
 
 void TListView::EndUpdate() {
   if (updating_ == 0 || --updating_ > 0 || !HandleAllocated()) return;
+  SyncItemCount();
   SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(Handle(), nullptr, TRUE);
 }

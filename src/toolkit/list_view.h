@@ -61,6 +61,7 @@ class TListView : public TWinControl {
 
   int ItemCount() const { return static_cast<int>(items_.size()); }
   const TListItem& Item(int index) const { return items_.at(index); }
+  // The row shows at once, or within a moment when many come together.
   void AddItem(TListItem item);
   // Sub-item 0 is the caption.
   void SetItemText(int index, int sub_item, const std::string& text);
@@ -131,6 +132,7 @@ class TListView : public TWinControl {
   // The rows that the control counts, and whether ours are to be told to it soon.
   int control_count_ = 0;
   bool count_pending_ = false;
+  DWORD synced_at_ = 0;
   TImageList* small_images_ = nullptr;
   int updating_ = 0;
   HWND hooked_parent_ = nullptr;
