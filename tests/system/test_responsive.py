@@ -120,7 +120,8 @@ def many_news(context):
     at once on Esc."""
     window = wait_until(lambda: windows(NEWS), "the news window")[-1]
     wait_until(lambda: shows_text(window, 10, 25), "the rows shown")
-    wait_until(lambda: shows_text(window, 45, 85), "the first one's page")
+    # An announcement's page is its title, a heading at the top of the page.
+    wait_until(lambda: shows_text(window, 28, 40), "the first one's page")
     # End selects the last row, which opens its page.
     press(NEWS, "End")
 
@@ -128,7 +129,7 @@ def many_news(context):
         with context.news._lock:
             return any("M04999" in path for path in context.news.requests)
     wait_until(asked_last, "the last one's page asked for")
-    wait_until(lambda: shows_text(window, 45, 85), "the last one's page")
+    wait_until(lambda: shows_text(window, 28, 40), "the last one's page")
     screenshot("responsive_many_news.png")
     context.test.assertEqual(len(windows(NEWS)), 1)
     press(NEWS, "Escape")
