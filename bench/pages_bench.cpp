@@ -8,12 +8,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/encoding.h"
 #include "base/files.h"
 #include "bench/bench.h"
 #include "connections/news/system_news.h"
@@ -115,10 +117,13 @@ double PageHold(const Pages& pages) {
   static PageWindow window;
   HoldMeter meter;
   for (const auto& path : pages.paths) {
-    window.view.Navigate(path.string());
+    window.view.Navigate(PathToText(path));
     meter.Pump([&] { return window.view.LoadState() != TWebView::TLoadState::kLoading; });
     // A page that did not show would make the figure say nothing.
-    if (window.view.LoadState() != TWebView::TLoadState::kShown) return std::nan("");
+    if (window.view.LoadState() != TWebView::TLoadState::kShown) {
+      std::fprintf(stderr, "%s\n", FromWide(window.view.ShownText()).c_str());
+      return std::nan("");
+    }
     const HWND text = window.view.PageText()->Handle();
     meter.Step([&] { SendMessageW(text, WM_KEYDOWN, VK_END, 0); });
     meter.Pump([] { return true; });

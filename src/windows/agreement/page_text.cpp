@@ -264,7 +264,11 @@ void TPageText::Resize() {
     UpdateScrollBar();
     return;
   }
-  const size_t offset = laid_.contains(top_.Line) ? OffsetOf(top_) : document_->LineStart(top_.Line);
+  // Read from the rows of the old width, which a look-up at the new one would lay out anew.
+  size_t offset = document_->LineStart(top_.Line);
+  if (const auto old = laid_.find(top_.Line); old != laid_.end() && top_.Row < old->second.Rows.size()) {
+    offset += old->second.Rows[top_.Row];
+  }
   laid_.clear();
   laid_width_ = TextWidth();
   last_top_width_ = -1;
