@@ -65,7 +65,7 @@ class HoldMeter {
 
 // The median of the ratios of so many paired runs, each side going first in every other pair.
 double MedianRatio(const std::function<double()>& subject, const std::function<double()>& reference) {
-  constexpr int kRuns = 5;
+  constexpr int kRuns = 9;
   std::vector<double> ratios;
   for (int run = 0; run < kRuns; ++run) {
     double large = 0;
@@ -83,10 +83,10 @@ double MedianRatio(const std::function<double()>& subject, const std::function<d
   return ratios[kRuns / 2];
 }
 
-// One line of "x", words, and Chinese characters, each of about the size.
+// One line of "x", words, Chinese characters, short lines and headings, each of about the size.
 struct Pages {
   explicit Pages(size_t bytes) {
-    const std::string kinds[] = {"x", "word ", "\xE4\xBA\xA4\xE6\x98\x93\xE5\x95\x86"};
+    const std::string kinds[] = {"x", "word ", "\xE4\xBA\xA4\xE6\x98\x93\xE5\x95\x86", "a<br>", "<h2>h</h2>"};
     for (size_t i = 0; i < std::size(kinds); ++i) {
       std::string text;
       text.reserve(bytes);
