@@ -7,6 +7,7 @@
 #include "base/encoding.h"
 #include "base/error.h"
 #include "base/files.h"
+#include "platform/http_client.h"
 #include "support/desktop.h"
 #include "support/loopback.h"
 #include "support/slow_peer.h"
@@ -83,6 +84,18 @@ TEST(WebView, SaysSoWhenAPageCannotBeLoaded) {
   window.view.Navigate("about:blank");
   EXPECT_EQ(window.view.LoadState(), TWebView::TLoadState::kBlank);
   EXPECT_EQ(window.view.ShownText(), L"");
+}
+
+// A file has the bound of an answer: up to it a page shows whole, past it the view says why.
+TEST(WebView, ShowsAFileWholeUpToTheBoundOfAnAnswer) {
+  PageWindow window;
+  const std::string text(kHttpMaxBodyBytes - 7, 'x');
+  const std::wstring shown = window.Load(WritePage("agreement_bound.html", "<p>" + text + "</p>").string());
+  EXPECT_EQ(window.view.LoadState(), TWebView::TLoadState::kShown);
+  EXPECT_EQ(std::ranges::count(shown, L'x'), static_cast<ptrdiff_t>(text.size()));
+  const std::wstring refused = window.Load(WritePage("agreement_bound.html", "<p>" + text + "x</p>").string());
+  EXPECT_EQ(window.view.LoadState(), TWebView::TLoadState::kFailed);
+  EXPECT_NE(refused.find(L"超过4MB"), std::wstring::npos);
 }
 
 TEST(WebView, ANewAddressReplacesOneStillLoading) {
