@@ -224,6 +224,8 @@ void TSystem_News::FetchList(const THttpCancel& cancel) {
   bool new_seen = false;
   bool full = false;
   for (const TNewsItem& received : *items) {
+    // A stop ends a long list at once, not after a send to the window for each of its items.
+    if (cancel.IsCancelled()) return;
     TNewsItem* item = nullptr;
     HWND view = nullptr;
     {
