@@ -12,8 +12,10 @@ import typing
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import file_server  # noqa: E402  (practice puts the practice servers on the path)
+import market_server  # noqa: E402
+import news_server  # noqa: E402
 import practice  # noqa: E402
-import market_server  # noqa: E402  (practice puts the practice servers on the path)
 import responsive  # noqa: E402
 import test_firm_info as firm_info  # noqa: E402
 import wire  # noqa: E402
@@ -21,10 +23,10 @@ from inspection import Inspector, settled  # noqa: E402
 from screen import Picture, window_geometry  # noqa: E402
 from test_host import DIST, Host  # noqa: E402
 from test_login import MODE2_BUTTON, OFFLINE_BUTTON  # noqa: E402
-from test_notice import check_notices_inside_the_screen, close_notices_on_screen, notice_body, notice_places  # noqa: E402
-from test_notice import stacked_places, wait_until, windows, xdotool  # noqa: E402
 from test_market import ViewInspector  # noqa: E402
-from test_pages import ended_by  # noqa: E402
+from test_notice import check_notices_inside_the_screen, close_notices_on_screen, notice_body, notice_places  # noqa: E402
+from test_notice import geometry, screenshot, stacked_places, wait_until, windows, xdotool  # noqa: E402
+from test_pages import FEW, ended_by, press  # noqa: E402
 from trade_server import FILL_NOTICE, FIRM_INFO, NOTICE  # noqa: E402
 
 MAIN = "Quorvel .*"
@@ -262,6 +264,89 @@ def fast_clicks_on_the_keyboard_button(context):
     logged_in(context)
 
 
+NEWS = "公告"
+AGREEMENT = " *入市协议"
+NEWS_ITEM = {"KEYID": "K001", "TITLE": "关于元旦后开市安排的公告", "OPTDATE": "20260105083000"}
+
+
+def shows_text(window, top, bottom):
+    """Whether a band of the window, from `top` to `bottom` of its height, holds text: it is white while the page is
+    blank."""
+    left, y, width, height = geometry(window)
+    crop = "%dx%d+%d+%d" % (width * 8 // 10, height * (bottom - top) // 100, left + width // 10, y + height * top // 100)
+    mean = subprocess.run(["import", "-window", "root", "-crop", crop, "-colorspace", "gray", "-format", "%[fx:mean]",
+                           "info:"], capture_output=True, text=True, timeout=60).stdout
+    return float(mean or 1) < 0.97
+
+
+def news_server_for(context, mode=None, page_mode=None, agreement=False):
+    """A practice news server of the case, named by the ware files' configuration and by "Config.ini"; the news
+    pops up at once after the login, and polls no more for an hour. With `agreement`, the host's agreement address
+    is the server's and the agreement comes before the login."""
+    news = news_server.NewsServer(items=[] if agreement else [NEWS_ITEM])
+    news.mode = mode or "good"
+    news.page_mode = page_mode
+    news.start()
+    context.test.addCleanup(news.stop)
+    context.news = news
+    root = "http://127.0.0.1:%d/" % news.port
+    context.servers["Files"].set_file("Config.Dat", file_server.config_block(root))
+    (context.host.directory / "Config.ini").write_text(
+        "[System]\r\nDisyAgreementFlag=%d\r\n[NEWS]\r\nRootNode=%s\r\nDelayTimer=50\r\n[News]\r\nInterval=3600\r\n"
+        % (agreement, root), encoding="gbk")
+    if agreement:
+        host = context.host
+        start = host.start
+
+        def start_with_agreement(*arguments, **options):
+            ini = host.directory / "Host.ini"
+            ini.write_bytes(ini.read_bytes().replace(
+                b"[Host]\r\n", b"[Host]\r\nAgreementURL=%sagreement.html\r\n" % root.encode()))
+            return start(*arguments, **options)
+        host.start = start_with_agreement
+
+
+def large_page(page_mode, agreement, key):
+    """A page of a large mode: in the news window that pops up, or as the agreement before the login. It shows, the
+    trader's key closes its window at once, and after Enter on the agreement the login goes on."""
+    name, band = (AGREEMENT, (20, 70)) if agreement else (NEWS, (45, 85))
+
+    def prepare(context):
+        news_server_for(context, page_mode=page_mode, agreement=agreement)
+
+    def act(context):
+        window = wait_until(lambda: windows(name), "the window " + name)[-1]
+        wait_until(lambda: context.news.pages_sent > 0, "the page sent whole")
+        wait_until(lambda: shows_text(window, *band), "the page shown")
+        screenshot("responsive_%s.png" % page_mode)
+        press(name, key)
+        wait_until(lambda: not windows(name), "the window to close at once", FEW)
+        if key == "Return":
+            context.host.wait_for("code E001")
+    return act, prepare
+
+
+def many_news(context):
+    """5,000 new announcements: one news window, which shows them at once, goes to the last with End, and closes
+    at once on Esc."""
+    window = wait_until(lambda: windows(NEWS), "the news window")[-1]
+    wait_until(lambda: shows_text(window, 10, 25), "the rows shown")
+    # An announcement's page is its title, a heading at the top of the page.
+    wait_until(lambda: shows_text(window, 28, 40), "the first one's page")
+    # End selects the last row, which opens its page.
+    press(NEWS, "End")
+
+    def asked_last():
+        with context.news._lock:
+            return any("M04999" in path for path in context.news.requests)
+    wait_until(asked_last, "the last one's page asked for")
+    wait_until(lambda: shows_text(window, 28, 40), "the last one's page")
+    screenshot("responsive_many_news.png")
+    context.test.assertEqual(len(windows(NEWS)), 1)
+    press(NEWS, "Escape")
+    wait_until(lambda: not windows(NEWS), "the news window to close at once", FEW)
+
+
 CASES = [
     Case("login", "the login sequence against the practice servers", logged_in),
     Case("7", "500 notices and 500 fill notices at once", notices_at_once, with_inspection),
@@ -280,6 +365,13 @@ CASES = [
          firm_window_closed_while_its_refresh_waits, prepare=quiet_long_trade_waits),
     Case("5", "ten clicks 30 ms apart on the password field's keyboard button", fast_clicks_on_the_keyboard_button,
          prepare=no_auto_login),
+    Case("1", "a news page of one line of 4 MB less 4 KB of x, closed by Esc",
+         *large_page("big-line", False, "Escape")),
+    Case("1", "an agreement of 4 MB of words, agreed by Enter", *large_page("big-words", True, "Return")),
+    Case("1", "a news page of 1.4 million Chinese characters, closed by Alt+F4",
+         *large_page("big-hanzi", False, "alt+F4")),
+    Case("2", "a list of 5,000 new announcements", many_news,
+         lambda context: news_server_for(context, mode="many")),
 ]
 
 
@@ -289,6 +381,12 @@ class Responsive(unittest.TestCase):
     def test_the_login_sequence(self):
         self.run_item("login")
 
+    def test_large_pages(self):
+        self.run_item("1")
+
+    def test_many_news_items(self):
+        self.run_item("2")
+
     def test_market_input_past_its_bounds(self):
         self.run_item("3")
 
@@ -297,7 +395,6 @@ class Responsive(unittest.TestCase):
 
     def test_a_long_file_list(self):
         self.run_item("9")
-
 
     def test_the_firm_window_while_its_refresh_waits(self):
         self.run_item("4")
