@@ -355,7 +355,7 @@ TEST_F(DataDirectory, TablesAndValuesPastTheirBoundsEndTheFileAsADamageDoes) {
   EXPECT_EQ(manager.Count(), kMaxDataTables);
   EXPECT_EQ(TableRows(*manager.FindDataSet("T0")), (Rows{{"again"}}));
   ASSERT_EQ(debug_.size(), 1u);
-  EXPECT_TRUE(debug_[0].ends_with("原因:数据表超过1000个")) << debug_[0];
+  EXPECT_TRUE(debug_[0].ends_with("原因:数据表超过" + std::to_string(kMaxDataTables) + "个")) << debug_[0];
 
   // Values: a table of exactly the bound, then one more value in another; a block that replaces the big table
   // gives its values back.
