@@ -12,10 +12,10 @@ import typing
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import file_server  # noqa: E402  (practice puts the practice servers on the path)
+import practice  # noqa: E402  (first: it puts the practice servers on the path)
+import file_server  # noqa: E402
 import market_server  # noqa: E402
 import news_server  # noqa: E402
-import practice  # noqa: E402
 import responsive  # noqa: E402
 import test_firm_info as firm_info  # noqa: E402
 import wire  # noqa: E402
