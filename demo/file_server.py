@@ -69,7 +69,7 @@ def request_text(body):
 
 
 class FileServer(wire.Server):
-    def __init__(self, port=0, files=None, folder=None, news_root="http://127.0.0.1:8080/"):
+    def __init__(self, port=0, files=None, folder=None, news_root="http://127.0.0.1:8080/", listing=None):
         super().__init__(self._serve, port, key=wire.BASE_KEY)
         self.folder = folder
         self._files = dict(files) if files is not None else (None if folder else default_files(news_root))
@@ -95,6 +95,9 @@ class FileServer(wire.Server):
         self.report_name = None
         # Further names on the list, with no file behind them.
         self.extra_names = []
+        # The bytes of "FileList.ini" as they stand, in place of the list of the served files: a list of any length
+        # that a client holds already, since the answer to "3" is then empty.
+        self.listing = listing
         # A file that gets a line for every request, as the requests list has it.
         self.request_log = None
         # What was asked: ("3", firm, digest) and ("w", firm, [names]) and ("report", date, kind).
@@ -126,6 +129,8 @@ class FileServer(wire.Server):
                 self._files[name] = data
 
     def file_list(self):
+        if self.listing is not None:
+            return self.listing
         lines = ["[FileList]"] + ["%s=%s" % (name, digest(data)) for name, data in self.files().items()]
         lines += ["%s=%s" % (name, digest(b"")) for name in self.extra_names]
         return ("\r\n".join(lines) + "\r\n").encode("gbk")
@@ -230,6 +235,7 @@ def main():
     parser.add_argument("--rename", action="append", default=[], metavar="NAME=OTHER", help="send a file as another")
     parser.add_argument("--error-for", action="append", default=[], metavar="NAME=TEXT", help="refuse a file")
     parser.add_argument("--list-extra", action="append", default=[], help="list a name that has no file")
+    parser.add_argument("--list", help="serve this file as FileList.ini as it stands, whatever files are served")
     parser.add_argument("--unmarked", action="store_true", help="never mark the last file of a download")
     parser.add_argument("--stall-after", type=int, help="stall a download in the middle of the file after so many")
     parser.add_argument("--fault", action="append", default=[], metavar="REQUEST=FAULT",
@@ -255,6 +261,9 @@ def main():
     server.stall_after = args.stall_after
     server.faults = dict(fault if isinstance(fault, tuple) else ("w", "down") for fault in args.fault)
     server.extra_names = args.list_extra
+    if args.list:
+        with open(args.list, "rb") as file:
+            server.listing = file.read()
     server.report_name = args.report_name
     server.request_log = args.request_log
     if args.until_killed:

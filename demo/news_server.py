@@ -7,7 +7,9 @@ serves until its input ends), or start a NewsServer in a test and set `mode` to 
 (a body that is not JSON), "refused" (STATUS "1"), "missing" (404), "silent" (no answer until the server stops),
 "cut" (half the list, then the connection closes), "noise" (bytes of no protocol in place of an answer), "inflate"
 (a list said to be deflated that does not inflate) or "trickle" (the status line and headers at once, then the body a
-byte every `trickle_seconds`, 3 by default). `page_mode`, when it is set, holds for every request but the list's in place of
+byte every `trickle_seconds`, 3 by default); "many" answers a list of 5,000 announcements of its own in place of
+the items, and the pages can be large: "big-line" (one line of 4 MB less 4 KB of "x"), "big-words" (as much of
+"word "), "big-hanzi" (1.4 million Chinese characters, in GBK) for every page and the agreement. `page_mode`, when it is set, holds for every request but the list's in place of
 `mode`: the pages (and any other address, such as an agreement's) can be silent or trickle while the list is good.
 A program can be scripted through a file instead: --script names a file whose first line is the mode and whose rest
 is the announcements as a JSON array, read at every request; --request-log names a file that gets the path of every
@@ -25,7 +27,29 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wire  # noqa: E402
 
-MODES = ["good", "malformed", "refused", "missing", "silent", "cut", "noise", "inflate", "trickle"]
+MODES = ["good", "malformed", "refused", "missing", "silent", "cut", "noise", "inflate", "trickle", "many",
+         "big-line", "big-words", "big-hanzi"]
+
+# Just below the client's bound of an answer, 4 MB.
+BIG = 4 * 1024 * 1024 - 4096
+MANY = 5000
+
+
+def many_items():
+    return [{"KEYID": "M%05d" % i, "TITLE": "第%d号公告：关于交割仓库变更的通知" % i, "OPTDATE": "20260105083000"}
+            for i in range(MANY)]
+
+
+def big_page(mode):
+    """The page of a large mode: its body and its content type."""
+    if mode == "big-hanzi":
+        text = "交易商应当仔细阅读本协议。" * (1_400_000 // 13)
+        return ("<html><head><meta charset=gbk></head><body><h1>入市协议</h1><p>%s</p></body></html>" % text
+                ).encode("gbk"), "text/html; charset=gbk"
+    word = "x" if mode == "big-line" else "word "
+    head, tail = b"<html><body><h1>Agreement</h1><p>", b"</p></body></html>"
+    text = (word * (BIG // len(word))).encode("ascii")[:BIG - len(head) - len(tail)]
+    return head + text + tail, "text/html; charset=utf-8"
 
 ITEMS = [
     {"KEYID": "20260105001", "TITLE": "关于元旦后开市安排的公告", "OPTDATE": "20260105083000"},
@@ -44,8 +68,9 @@ class NewsServer(wire.Running):
         self.trickle_seconds = 3
         self.script = script
         self.request_log = request_log
-        # The paths asked for, in order.
+        # The paths asked for, in order, and how many large pages went out whole.
         self.requests = []
+        self.pages_sent = 0
         self._lock = threading.Lock()
         self._released = threading.Event()
         server = self
@@ -99,8 +124,14 @@ class NewsServer(wire.Running):
             return
         if mode == "trickle":
             handler.body_output = _Trickle(handler.wfile, self.trickle_seconds, self._released)
+        if mode == "many":
+            items = many_items()
         if mode == "missing":
             self._send(handler, 404, b"not found", "text/plain")
+        elif mode.startswith("big-") and not listing:
+            self._send(handler, 200, *big_page(mode))
+            with self._lock:
+                self.pages_sent += 1
         elif listing:
             if mode == "malformed":
                 body = b'{"STATUS":"0","DATAS":[{"KEYID":'
@@ -173,7 +204,9 @@ def main():
                         help="the answer to every request: good, or a fault: malformed (a list that is not JSON), "
                         "refused (STATUS 1), missing (404), silent (no answer), cut (half the list, then the "
                         "connection closes), noise (bytes of no protocol), inflate (a list said to be deflated that "
-                        "does not inflate), trickle (the body a byte at a time)")
+                        "does not inflate), trickle (the body a byte at a time), many (a list of 5,000), "
+                        "big-line, big-words, big-hanzi (pages of 4 MB less 4 KB of one line, of words, and 1.4 "
+                        "million Chinese characters)")
     parser.add_argument("--page-mode", choices=MODES,
                         help="the answer to every request but the list's, when it is to differ from --mode")
     parser.add_argument("--trickle-seconds", type=float, default=3, help="the pause before each byte of a trickle")

@@ -7,6 +7,7 @@
 #include "core/message_texts.h"
 #include "core/module_settings.h"
 #include "core/process_end.h"
+#include "core/ware_tables.h"
 
 namespace quorvel {
 
@@ -21,6 +22,8 @@ struct TModuleContext {
   ITCPService* WareParamChannel = nullptr;
   TMessageTexts Texts;
   TModuleSettings Settings;
+  // The block tables of the data directory, as the last login read them.
+  TWareTables WareTables;
   // The one trade login window, and the exit request of its exit button.
   TLoginWindowHolder LoginWindow;
   IProcessEnd* ProcessEnd = &SystemProcessEnd();

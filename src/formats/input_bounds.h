@@ -21,8 +21,8 @@ inline constexpr size_t kMaxToldSaveFailures = 10;
 inline constexpr size_t kMaxReportFiles = 1000;
 
 // The block tables of one data directory: a real one has some tens of tables, the largest of a few thousand rows of
-// some tens of columns. Each file is bounded as a downloaded one is.
-inline constexpr size_t kMaxDataTables = 1000;
+// some tens of columns. A table a listed file, as many as the file list may list.
+inline constexpr size_t kMaxDataTables = 20'000;
 inline constexpr size_t kMaxDataValues = 2'000'000;
 
 // The auction data. A real market auctions some hundreds, at most a few thousand wares at a time, each record of it

@@ -45,6 +45,11 @@ std::optional<std::vector<TNewsItem>> ParseNewsList(std::string_view body) {
   std::vector<TNewsItem> items;
   const auto datas = answer.find("DATAS");
   if (datas == answer.end() || !datas->is_array()) return items;
+  if (datas->size() > kNewsListMaxItems) {
+    throw Error(FormatText("公告列表有%s条,超过%s条,不予处理",
+                           {std::to_string(datas->size()), std::to_string(kNewsListMaxItems)}));
+  }
+  items.reserve(datas->size());
   for (const nlohmann::json& element : *datas) {
     if (!element.is_object()) break;
     const auto key = TextOf(element, "KEYID");
@@ -73,8 +78,12 @@ std::string NewsPageAddress(std::string_view root, std::string_view view_path, s
 
 void TReadKeys::Load(const std::filesystem::path& file) {
   keys_.clear();
+  folded_.clear();
   if (!FileExists(file)) return;
-  for (std::string& line : SplitLines(ReadWholeFile(file))) keys_.push_back(std::move(line));
+  for (std::string& line : SplitLines(ReadWholeFile(file))) {
+    folded_.insert(UpperCase(line));
+    keys_.push_back(std::move(line));
+  }
 }
 
 void TReadKeys::Save(const std::filesystem::path& file) const {
@@ -82,11 +91,11 @@ void TReadKeys::Save(const std::filesystem::path& file) const {
 }
 
 bool TReadKeys::Contains(std::string_view key) const {
-  return std::ranges::any_of(keys_, [&](const std::string& known) { return SameText(known, key); });
+  return folded_.contains(UpperCase(key));
 }
 
 bool TReadKeys::Add(std::string_view key) {
-  if (Contains(key)) return false;
+  if (!folded_.insert(UpperCase(key)).second) return false;
   keys_.emplace_back(key);
   return true;
 }

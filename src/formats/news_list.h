@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "base/text.h"
@@ -20,8 +21,12 @@ struct TNewsItem {
   std::string OptDate;
 };
 
+// The most announcements that one answer may hold, and that the service keeps: a server is asked for ten.
+inline constexpr size_t kNewsListMaxItems = 10'000;
+
 // The items of an answer, in its order. None when "STATUS" is not "0" or the answer is no JSON object. An element
-// that cannot be read ends the list there: what came before it stands, as a poll that stopped half-way.
+// that cannot be read ends the list there: what came before it stands, as a poll that stopped half-way. An answer of
+// more than `kNewsListMaxItems` is refused whole, as one that cannot be read: an Error says so.
 std::optional<std::vector<TNewsItem>> ParseNewsList(std::string_view body);
 
 // "YYYY-MM-DD" from the first eight characters of the date; the rest is not shown.
@@ -45,6 +50,8 @@ class TReadKeys {
 
  private:
   TStringList keys_;
+  // The keys in capitals, so that a look-up costs the same however many were read.
+  std::unordered_set<std::string> folded_;
 };
 
 }  // namespace quorvel

@@ -143,7 +143,7 @@ void StartModule(IModuleHost& host) {
   host.RegisterModule(m.MarketJJ);
   host.RegisterModule(m.FtpReport);
   host.RegisterModule(m.SystemNews);
-  host.RegisterFormClass(std::string(kFirmInfoFormName), FirmInfoFormClass(host));
+  host.RegisterFormClass(std::string(kFirmInfoFormName), FirmInfoFormClass(host, m.TradeLogin.FirmInfoReplies()));
 
   // "Trade": its subscriptions come before the attachments.
   ITCPService& trade = *context.TradeChannel;

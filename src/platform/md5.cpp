@@ -49,6 +49,10 @@ std::string Digest(const std::function<void(const std::function<void(std::string
 
 }  // namespace
 
+std::string Md5DigestOfPieces(const std::function<void(const std::function<void(std::string_view)>&)>& feed) {
+  return Digest(feed);
+}
+
 std::string Md5Digest(std::string_view bytes) {
   return Digest([&](const auto& add) { add(bytes); });
 }

@@ -2,12 +2,22 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "base/encoding.h"
+#include "base/text.h"
 #include "toolkit/canvas.h"
 
 namespace quorvel {
+namespace {
+
+// Rows added are told to the control at most this often: under some systems each new count lays out and repaints
+// the scroll bar, which for thousands of rows added one by one held the window for seconds.
+constexpr UINT_PTR kCountTimer = 0x5157;
+constexpr UINT kCountDelayMs = 50;
+
+}  // namespace
 
 TListView::TListView(TComponent* owner) : TWinControl(owner) {
   INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_LISTVIEW_CLASSES};
@@ -25,7 +35,8 @@ TListView::~TListView() {
 void TListView::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.WindowClass = WC_LISTVIEWW;
-  params.Style |= LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS;
+  // The rows stay ours and the control asks for those it shows, so that a list of thousands costs what a screen does.
+  params.Style |= LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS | LVS_OWNERDATA;
   if (!show_headers_) params.Style |= LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER;
   if (!hide_selection_) params.Style |= LVS_SHOWSELALWAYS;
   if (border_style_ == TBorderStyle::bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
@@ -42,7 +53,10 @@ void TListView::CreateWnd() {
     ListView_SetImageList(window, row_images_.Get(), LVSIL_SMALL);
   }
   for (int i = 0; i < ColumnCount(); ++i) InsertColumn(i);
-  for (int i = 0; i < ItemCount(); ++i) InsertItem(i);
+  selected_ = -1;
+  control_count_ = 0;
+  count_pending_ = false;
+  SyncItemCount();
   FitAutoSizeColumn();
   // The list's notices go to its parent's window; this control answers them.
   hooked_parent_ = GetParent(window);
@@ -80,6 +94,10 @@ LRESULT CALLBACK TListView::ParentProcedure(HWND window, UINT message, WPARAM wp
         ReportCurrentException();
         return CDRF_DODEFAULT;
       }
+    }
+    if (header->hwndFrom == list->Handle() && header->code == static_cast<UINT>(LVN_GETDISPINFOW)) {
+      list->GetDisplayInfo(reinterpret_cast<NMLVDISPINFOW*>(lparam)->item);
+      return 0;
     }
     if (header->hwndFrom == list->Handle() && header->code == static_cast<UINT>(LVN_ITEMCHANGED)) {
       try {
@@ -155,10 +173,43 @@ bool TListView::Closing() const {
 }
 
 void TListView::ItemChanged(const NMLISTVIEW& change) {
+  if ((change.uChanged & LVIF_STATE) == 0 || ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0) return;
+  const bool selected = (change.uNewState & LVIS_SELECTED) != 0;
+  // A change of all rows at once (-1) is told for the one row that was selected.
+  int item = change.iItem;
+  if (item < 0) {
+    if (selected || selected_ < 0) return;
+    item = selected_;
+  }
+  if (selected) {
+    selected_ = item;
+  } else if (item == selected_) {
+    selected_ = -1;
+  }
   // What goes with the window, its owner's other parts among them, hears nothing more of it.
-  if (!OnSelectItem || Closing() || (change.uChanged & LVIF_STATE) == 0) return;
-  if (((change.uOldState ^ change.uNewState) & LVIS_SELECTED) == 0 || change.iItem < 0) return;
-  OnSelectItem(*this, change.iItem, (change.uNewState & LVIS_SELECTED) != 0);
+  if (!OnSelectItem || Closing()) return;
+  OnSelectItem(*this, item, selected);
+}
+
+void TListView::GetDisplayInfo(LVITEMW& item) const {
+  if (item.iItem < 0 || item.iItem >= ItemCount()) return;
+  const TListItem& source = items_[item.iItem];
+  if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+    const std::string* text = nullptr;
+    if (item.iSubItem == 0) {
+      text = &source.Caption;
+    } else if (item.iSubItem <= static_cast<int>(source.SubItems.size())) {
+      text = &source.SubItems[item.iSubItem - 1];
+    }
+    // No more is made wide than the control can take: a text of megabytes costs a row no more than its start.
+    const auto room = static_cast<size_t>(item.cchTextMax - 1);
+    std::wstring wide = text ? ToWide(CutToBytes(*text, room * 2)) : std::wstring();
+    if (wide.size() > room) wide.resize(room);
+    std::copy(wide.begin(), wide.end(), item.pszText);
+    item.pszText[wide.size()] = L'\0';
+  }
+  // The picture is drawn by this control; the system only keeps room for it.
+  if (item.mask & LVIF_IMAGE) item.iImage = small_images_ ? source.ImageIndex : -1;
 }
 
 void TListView::FitAutoSizeColumn() {
@@ -181,24 +232,16 @@ void TListView::InsertColumn(int index) {
   SendMessageW(Handle(), LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
 }
 
-void TListView::InsertItem(int index) {
-  const TListItem& source = items_[index];
-  std::wstring text = ToWide(source.Caption);
-  LVITEMW item{};
-  item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-  item.iItem = index;
-  item.lParam = reinterpret_cast<LPARAM>(source.Data);
-  item.pszText = text.data();
-  // The picture is drawn by this control; the system only keeps room for it.
-  item.iImage = small_images_ ? source.ImageIndex : -1;
-  SendMessageW(Handle(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  for (size_t sub = 0; sub < source.SubItems.size(); ++sub) {
-    std::wstring value = ToWide(source.SubItems[sub]);
-    LVITEMW cell{};
-    cell.iSubItem = static_cast<int>(sub) + 1;
-    cell.pszText = value.data();
-    SendMessageW(Handle(), LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&cell));
+void TListView::SyncItemCount() {
+  if (!HandleAllocated()) return;
+  if (count_pending_) {
+    KillTimer(Handle(), kCountTimer);
+    count_pending_ = false;
   }
+  if (control_count_ == ItemCount()) return;
+  control_count_ = ItemCount();
+  synced_at_ = GetTickCount();
+  ListView_SetItemCountEx(Handle(), control_count_, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
 }
 
 void TListView::AddColumn(const std::string& caption, int width, bool auto_size) {
@@ -227,7 +270,14 @@ void TListView::SetColumnWidth(int index, int width) {
 
 void TListView::AddItem(TListItem item) {
   items_.push_back(std::move(item));
-  if (HandleAllocated()) InsertItem(ItemCount() - 1);
+  if (!HandleAllocated() || count_pending_ || updating_ > 0) return;
+  // A row now and then shows at once; the rows of a burst come together a moment later.
+  if (GetTickCount() - synced_at_ >= kCountDelayMs) {
+    SyncItemCount();
+    return;
+  }
+  count_pending_ = SetTimer(Handle(), kCountTimer, kCountDelayMs, nullptr) != 0;
+  if (!count_pending_) SyncItemCount();
 }
 
 void TListView::SetItemText(int index, int sub_item, const std::string& text) {
@@ -240,24 +290,34 @@ void TListView::SetItemText(int index, int sub_item, const std::string& text) {
     item.SubItems[sub_item - 1] = text;
   }
   if (!HandleAllocated()) return;
-  std::wstring value = ToWide(text);
-  LVITEMW cell{};
-  cell.iSubItem = sub_item;
-  cell.pszText = value.data();
-  SendMessageW(Handle(), LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&cell));
+  SyncItemCount();
+  ListView_RedrawItems(Handle(), index, index);
 }
 
 void TListView::DeleteItem(int index) {
   if (index < 0 || index >= ItemCount()) return;
+  // The control holds every row before one goes, so that both count the same rows after.
+  SyncItemCount();
   items_.erase(items_.begin() + index);
   if (pending_index_ >= ItemCount()) pending_index_ = -1;
-  if (HandleAllocated()) ListView_DeleteItem(Handle(), index);
+  if (!HandleAllocated()) return;
+  if (selected_ == index) {
+    selected_ = -1;
+  } else if (selected_ > index) {
+    --selected_;
+  }
+  --control_count_;
+  ListView_DeleteItem(Handle(), index);
 }
 
 void TListView::Clear() {
   items_.clear();
   pending_index_ = -1;
-  if (HandleAllocated()) ListView_DeleteAllItems(Handle());
+  if (HandleAllocated()) {
+    SyncItemCount();
+    ListView_DeleteAllItems(Handle());
+  }
+  selected_ = -1;
 }
 
 int TListView::IndexOfData(const void* data) const {
@@ -278,6 +338,7 @@ void TListView::SetItemIndex(int index) {
     pending_index_ = index;
     return;
   }
+  SyncItemCount();
   if (index < 0) {
     ListView_SetItemState(Handle(), -1, 0, LVIS_SELECTED);
     return;
@@ -292,6 +353,7 @@ void TListView::BeginUpdate() {
 
 void TListView::EndUpdate() {
   if (updating_ == 0 || --updating_ > 0 || !HandleAllocated()) return;
+  SyncItemCount();
   SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(Handle(), nullptr, TRUE);
 }
@@ -345,6 +407,11 @@ void TListView::WndProc(TMessage& message) {
     ListView_SetTextBkColor(Handle(), ColorToRGB(Color()));
   }
   if (message.Msg == CM_FONTCHANGED) bold_font_.Reset();
+  if (message.Msg == WM_TIMER && message.WParam == kCountTimer) {
+    SyncItemCount();
+    message.Result = 0;
+    return;
+  }
   TWinControl::WndProc(message);
   // The client area also changes when a scroll bar comes or goes: the last column follows, or a vertical bar would
   // bring a horizontal one with it.

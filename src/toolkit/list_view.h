@@ -1,6 +1,7 @@
 // The list view: the system's list of rows in columns (the report view), read-only, with an optional picture in
 // front of each row from an image list. Colours and font styles of rows and cells can be chosen as they are drawn.
-// One row at a time can be selected, whole; each row may carry a pointer to what it shows.
+// One row at a time can be selected, whole; each row may carry a pointer to what it shows. The rows are kept here
+// and the system's list asks only for those it shows, so filling a list of thousands is at once.
 #pragma once
 
 #include <functional>
@@ -60,6 +61,7 @@ class TListView : public TWinControl {
 
   int ItemCount() const { return static_cast<int>(items_.size()); }
   const TListItem& Item(int index) const { return items_.at(index); }
+  // The row shows at once, or within a moment when many come together.
   void AddItem(TListItem item);
   // Sub-item 0 is the caption.
   void SetItemText(int index, int sub_item, const std::string& text);
@@ -106,7 +108,9 @@ class TListView : public TWinControl {
 
  private:
   void InsertColumn(int index);
-  void InsertItem(int index);
+  // The control's count of rows follows ours.
+  void SyncItemCount();
+  void GetDisplayInfo(LVITEMW& item) const;
   LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
   // The list or its owner is being destroyed.
   bool Closing() const;
@@ -123,6 +127,12 @@ class TListView : public TWinControl {
   TBorderStyle border_style_ = TBorderStyle::bsNone;
   // The selection asked for before the window exists.
   int pending_index_ = -1;
+  // The row that the control last said was selected, for a change that it tells for all rows at once.
+  int selected_ = -1;
+  // The rows that the control counts, and whether ours are to be told to it soon.
+  int control_count_ = 0;
+  bool count_pending_ = false;
+  DWORD synced_at_ = 0;
   TImageList* small_images_ = nullptr;
   int updating_ = 0;
   HWND hooked_parent_ = nullptr;

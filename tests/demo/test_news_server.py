@@ -40,6 +40,25 @@ class NewsServerTest(unittest.TestCase):
         with self.assertRaises(urllib.error.HTTPError):
             self.get("getInfo.do")
 
+    def test_many_items_and_large_pages(self):
+        self.server.mode = "many"
+        items = json.loads(self.get("getInfo.do"))["DATAS"]
+        self.assertEqual(len(items), news_server.MANY)
+        self.assertEqual(len({item["KEYID"] for item in items}), news_server.MANY)
+        self.assertIn(items[-1]["TITLE"].encode("utf-8"), self.get("file/txt/INFO/M04999/M04999.HTML"))
+        self.server.mode = "good"
+        for mode, kind, check in [("big-line", "utf-8", "x" * 1000), ("big-words", "utf-8", "word " * 200),
+                                  ("big-hanzi", "gbk", "交易商应当仔细阅读本协议。" * 50)]:
+            self.server.page_mode = mode
+            with urllib.request.urlopen("http://127.0.0.1:%d/agreement.html" % self.server.port, timeout=30) as page:
+                body = page.read()
+                self.assertIn("charset=" + kind, page.headers["Content-Type"])
+            self.assertLessEqual(len(body), news_server.BIG, mode)
+            self.assertIn(check, body.decode(kind), mode)
+            self.assertEqual(self.get("file/txt/INFO/any/any.HTML"), body, mode)
+        self.assertGreaterEqual(body.decode("gbk").count("交"), 100_000)
+        self.assertEqual(len(json.loads(self.get("getInfo.do"))["DATAS"]), 2)
+
     def test_a_script_file_sets_the_mode_and_the_items_at_every_request(self):
         with tempfile.TemporaryDirectory() as folder:
             script = os.path.join(folder, "script")

@@ -12,19 +12,24 @@ import typing
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import practice  # noqa: E402
-import market_server  # noqa: E402  (practice puts the practice servers on the path)
+import practice  # noqa: E402  (first: it puts the practice servers on the path)
+import file_server  # noqa: E402
+import market_server  # noqa: E402
+import news_server  # noqa: E402
 import responsive  # noqa: E402
+import test_firm_info as firm_info  # noqa: E402
 import wire  # noqa: E402
 from inspection import Inspector, settled  # noqa: E402
+from screen import Picture, window_geometry  # noqa: E402
 from test_host import BUILD, DIST, Host  # noqa: E402
 from test_leaks import click, gone, key, shown  # noqa: E402
-from test_notice import check_notices_inside_the_screen, close_notices_on_screen, notice_body, notice_places  # noqa: E402
-from test_notice import stacked_places, wait_until  # noqa: E402
+from test_login import MODE2_BUTTON, OFFLINE_BUTTON  # noqa: E402
 from test_market import ViewInspector  # noqa: E402
-from test_pages import ended_by  # noqa: E402
+from test_notice import check_notices_inside_the_screen, close_notices_on_screen, notice_body, notice_places  # noqa: E402
+from test_notice import geometry, screenshot, stacked_places, wait_until, windows, xdotool  # noqa: E402
+from test_pages import FEW, ended_by, press  # noqa: E402
 from test_speed_test import SPEED_WINDOW, STATE_COLUMN, SilentServer, row_middle, state_rows  # noqa: E402
-from trade_server import FILL_NOTICE, NOTICE  # noqa: E402
+from trade_server import FILL_NOTICE, FIRM_INFO, NOTICE  # noqa: E402
 
 MAIN = "Quorvel .*"
 # The longest the main window may take to answer. Work that grows with the input is done in slices of a small
@@ -168,10 +173,184 @@ def market_attack(what, count):
     return act
 
 
+def current_file_list(context, count=10_000):
+    """The data directory holds a file list of so many entries with every file current, and the file server lists
+    the same: the ware and configuration tables come last, among small tables of their own."""
+    server = practice.file_server
+    data = context.host.directory / "Data"
+    data.mkdir(parents=True, exist_ok=True)
+    files = {}
+    for i in range(count - 2):
+        block = practice.market_server.data_block("TB_W%05d" % i, ("ID", "NAME"), [(str(i), "品种%d" % i)])
+        files["W%05d.Dat" % i] = len(block).to_bytes(4, "little") + block
+    files.update(server.default_files())
+    lines = ["[FileList]"]
+    for name, content in files.items():
+        (data / name).write_bytes(content)
+        lines.append("%s=%s" % (name, server.digest(content)))
+    listing = ("\r\n".join(lines) + "\r\n").encode("gbk")
+    (data / server.FILE_LIST).write_bytes(listing)
+    context.servers["Files"].listing = listing
+
+
+def wares_named(context):
+    """Logged in, and the first wares composed with their names: the news read their table at the end of the login,
+    and the auction data read its table at the first ware."""
+    logged_in(context)
+    name = practice.market_server.WARES[0][2].encode("gbk").hex().upper()
+    wait_until(lambda: any(line.startswith("packet Market 6600 ") and name in line for line in context.host.trace()),
+               "the first wares with their names")
+
+
+def quiet_long_trade_waits(context):
+    context.servers["Trade"].push_after_firm_info = False
+    firm_info.wait_long_for_the_trade_server(context.host)
+
+
+def firm_window_closed_while_its_refresh_waits(context):
+    logged_in(context)
+    trade = context.servers["Trade"]
+    trade.silent.add(FIRM_INFO)
+    main = wait_until(lambda: windows(MAIN), "the main window")[0]
+    for closer in firm_info.CLOSERS:
+        firm_info.close_while_a_refresh_waits(context.test, trade, main, closer)
+
+
+# The soft keyboard: its size, and a point of a key's fill and of its title bar, with their colours.
+KEYBOARD_SIZE = (324, 123)
+KEY_FILL = ((15, 75), (0xE0, 0xF4, 0xFE))
+KEYBOARD_TITLE = ((100, 9), (0x6D, 0xC0, 0xD6))
+
+
+# Painted at once; made and destroyed at every click, the keyboard stayed blank for about 17 s.
+KEYBOARD_PAINTED = 8
+
+
+def keyboards():
+    """The keyboard windows on the screen; a window that goes while they are looked at is none."""
+    found = []
+    for window in windows(".*"):
+        try:
+            if window_geometry(window)[2:] == KEYBOARD_SIZE:
+                found.append(window)
+        except subprocess.CalledProcessError:
+            pass
+    return found
+
+
+def no_auto_login(context):
+    context.arguments += ["--password", ""]
+
+
+def fast_clicks_on_the_keyboard_button(context):
+    login = wait_until(lambda: windows(practice.LOGIN_WINDOW), "the login window")[0]
+    left, top = window_geometry(login)[:2]
+    x, y = practice.KEYBOARD_BUTTON
+    xdotool("mousemove", str(left + x), str(top + y), "click", "--repeat", "10", "--delay", "30", "1")
+    clicked = time.monotonic()
+
+    def painted():
+        shown = keyboards()
+        try:
+            picture = Picture(shown[0]) if len(shown) == 1 else None
+        except subprocess.CalledProcessError:
+            return False
+        return picture and all(picture.at(*point) == colour for point, colour in (KEY_FILL, KEYBOARD_TITLE))
+    wait_until(painted, "one keyboard, painted")
+    context.test.assertLess(time.monotonic() - clicked, KEYBOARD_PAINTED)
+    xdotool("key", "Escape")
+    wait_until(lambda: not keyboards(), "the keyboard to close")
+    # Logged in offline, the main window takes Alt+F4.
+    for point in (MODE2_BUTTON, OFFLINE_BUTTON):
+        xdotool("mousemove", str(left + point[0]), str(top + point[1]), "click", "1")
+    logged_in(context)
+
+
+NEWS = "公告"
+AGREEMENT = " *入市协议"
+NEWS_ITEM = {"KEYID": "K001", "TITLE": "关于元旦后开市安排的公告", "OPTDATE": "20260105083000"}
+
+
+def shows_text(window, top, bottom):
+    """Whether a band of the window, from `top` to `bottom` of its height, holds text: it is white while the page is
+    blank."""
+    left, y, width, height = geometry(window)
+    crop = "%dx%d+%d+%d" % (width * 8 // 10, height * (bottom - top) // 100, left + width // 10, y + height * top // 100)
+    mean = subprocess.run(["import", "-window", "root", "-crop", crop, "-colorspace", "gray", "-format", "%[fx:mean]",
+                           "info:"], capture_output=True, text=True, timeout=60).stdout
+    return float(mean or 1) < 0.97
+
+
+def news_server_for(context, mode=None, page_mode=None, agreement=False):
+    """A practice news server of the case, named by the ware files' configuration and by "Config.ini"; the news
+    pops up at once after the login, and polls no more for an hour. With `agreement`, the host's agreement address
+    is the server's and the agreement comes before the login."""
+    news = news_server.NewsServer(items=[] if agreement else [NEWS_ITEM])
+    news.mode = mode or "good"
+    news.page_mode = page_mode
+    news.start()
+    context.test.addCleanup(news.stop)
+    context.news = news
+    root = "http://127.0.0.1:%d/" % news.port
+    context.servers["Files"].set_file("Config.Dat", file_server.config_block(root))
+    (context.host.directory / "Config.ini").write_text(
+        "[System]\r\nDisyAgreementFlag=%d\r\n[NEWS]\r\nRootNode=%s\r\nDelayTimer=50\r\n[News]\r\nInterval=3600\r\n"
+        % (agreement, root), encoding="gbk")
+    if agreement:
+        host = context.host
+        start = host.start
+
+        def start_with_agreement(*arguments, **options):
+            ini = host.directory / "Host.ini"
+            ini.write_bytes(ini.read_bytes().replace(
+                b"[Host]\r\n", b"[Host]\r\nAgreementURL=%sagreement.html\r\n" % root.encode()))
+            return start(*arguments, **options)
+        host.start = start_with_agreement
+
+
+def large_page(page_mode, agreement, key):
+    """A page of a large mode: in the news window that pops up, or as the agreement before the login. It shows, the
+    trader's key closes its window at once, and after Enter on the agreement the login goes on."""
+    name, band = (AGREEMENT, (20, 70)) if agreement else (NEWS, (45, 85))
+
+    def prepare(context):
+        news_server_for(context, page_mode=page_mode, agreement=agreement)
+
+    def act(context):
+        window = wait_until(lambda: windows(name), "the window " + name)[-1]
+        wait_until(lambda: context.news.pages_sent > 0, "the page sent whole")
+        wait_until(lambda: shows_text(window, *band), "the page shown")
+        screenshot("responsive_%s.png" % page_mode)
+        press(name, key)
+        wait_until(lambda: not windows(name), "the window to close at once", FEW)
+        if key == "Return":
+            context.host.wait_for("code E001")
+    return act, prepare
+
+
+def many_news(context):
+    """5,000 new announcements: one news window, which shows them at once, goes to the last with End, and closes
+    at once on Esc."""
+    window = wait_until(lambda: windows(NEWS), "the news window")[-1]
+    wait_until(lambda: shows_text(window, 10, 25), "the rows shown")
+    # An announcement's page is its title, a heading at the top of the page.
+    wait_until(lambda: shows_text(window, 28, 40), "the first one's page")
+    # End selects the last row, which opens its page.
+    press(NEWS, "End")
+
+    def asked_last():
+        with context.news._lock:
+            return any("M04999" in path for path in context.news.requests)
+    wait_until(asked_last, "the last one's page asked for")
+    wait_until(lambda: shows_text(window, 28, 40), "the last one's page")
+    screenshot("responsive_many_news.png")
+    context.test.assertEqual(len(windows(NEWS)), 1)
+    press(NEWS, "Escape")
+    wait_until(lambda: not windows(NEWS), "the news window to close at once", FEW)
+
+
 # The speed test over a long list of servers that never answer.
 SILENT_SERVERS = 2000
-# The login window's 离线, in its client coordinates in the sample layout.
-OFFLINE_BUTTON = (377, 230)
 
 
 def many_silent_servers(context):
@@ -251,6 +430,18 @@ CASES = [
          watch_the_view, memory=100),
     Case("3", "market quotes of 61 KB that inflate to 60 MB, 100 packets", market_attack("bomb", 100),
          watch_the_view, memory=100),
+    Case("9", "a file list of 10,000 current entries", wares_named, prepare=current_file_list),
+    Case("4", "the firm window closed by 返回, Esc and Alt+F4 while 刷新 waits for a silent server",
+         firm_window_closed_while_its_refresh_waits, prepare=quiet_long_trade_waits),
+    Case("5", "ten clicks 30 ms apart on the password field's keyboard button", fast_clicks_on_the_keyboard_button,
+         prepare=no_auto_login),
+    Case("1", "a news page of one line of 4 MB less 4 KB of x, closed by Esc",
+         *large_page("big-line", False, "Escape")),
+    Case("1", "an agreement of 4 MB of words, agreed by Enter", *large_page("big-words", True, "Return")),
+    Case("1", "a news page of 1.4 million Chinese characters, closed by Alt+F4",
+         *large_page("big-hanzi", False, "alt+F4")),
+    Case("2", "a list of 5,000 new announcements", many_news,
+         lambda context: news_server_for(context, mode="many")),
     Case("8", "the speed test over %d silent servers" % SILENT_SERVERS, speed_test_over_silent_servers,
          many_silent_servers, memory=250),
 ]
@@ -262,12 +453,26 @@ class Responsive(unittest.TestCase):
     def test_the_login_sequence(self):
         self.run_item("login")
 
+    def test_large_pages(self):
+        self.run_item("1")
+
+    def test_many_news_items(self):
+        self.run_item("2")
+
     def test_market_input_past_its_bounds(self):
         self.run_item("3")
 
     def test_notices_in_numbers(self):
         self.run_item("7")
 
+    def test_a_long_file_list(self):
+        self.run_item("9")
+
+    def test_the_firm_window_while_its_refresh_waits(self):
+        self.run_item("4")
+
+    def test_fast_clicks_on_the_keyboard_button(self):
+        self.run_item("5")
     def test_the_speed_test_over_many_servers(self):
         self.run_item("8")
 

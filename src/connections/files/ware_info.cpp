@@ -1,7 +1,14 @@
 #include "connections/files/ware_info.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "base/date_time.h"
 #include "base/encoding.h"
@@ -9,12 +16,16 @@
 #include "base/files.h"
 #include "base/ini_file.h"
 #include "base/numbers.h"
+#include "base/text.h"
 #include "connections/files/file_filter.h"
+#include "core/background_job.h"
+#include "formats/data_resource_manager.h"
 #include "formats/file_bodies.h"
 #include "formats/input_bounds.h"
 #include "formats/packet_types.h"
 #include "platform/md5.h"
 #include "platform/system_error.h"
+#include "platform/unique_handle.h"
 #include "toolkit/message_loop.h"
 
 namespace quorvel {
@@ -22,6 +33,10 @@ namespace {
 
 constexpr std::string_view kFileList = "FileList.ini";
 constexpr DWORD kWaitStepMs = 50;
+// The most threads that hash the listed files side by side.
+constexpr size_t kListReaders = 4;
+// The most that each of them keeps for reading the next file.
+constexpr size_t kKeptBuffer = size_t{1} * 1024 * 1024;
 
 // A file that cannot be read counts as changed: its download replaces it, or fails with the reason.
 std::string DigestOf(const std::filesystem::path& path) {
@@ -43,6 +58,131 @@ bool CanBeAskedFor(const std::string& name, std::unordered_set<std::wstring>& ta
   LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, key.data(), static_cast<int>(key.size()), key.data(),
                 static_cast<int>(key.size()), nullptr, nullptr, 0);
   return taken.insert(std::move(key)).second;
+}
+
+// What the check read of a listed file: its digest and, for a block data file, its tables, both from one reading
+// of the file.
+struct TListedFile {
+  std::string Digest;
+  std::optional<TDataResourceManager> Tables;
+};
+
+// The list as the check read it, and each of its files; a worker fills them while the windows go on answering.
+struct TListedFiles {
+  std::filesystem::path Dir;
+  std::vector<IniFile::Entry> Entries;
+  std::vector<TListedFile> Files;  // by entry; a name that is no plain file name has an empty one
+  std::vector<size_t> Changed;     // the entries asked for
+  std::shared_ptr<const TDataResourceManager> Tables;
+};
+
+// The whole file into the front of `buffer`, read straight into it, each piece hashed while it is fresh in the cache:
+// the digest, and the bytes up to `length`. The buffer is kept from file to file, so that reading many files takes
+// memory from the system seldom. None when the file cannot be read.
+std::optional<std::string> ReadAndHash(const std::filesystem::path& path, std::string& buffer, size_t& length) {
+  const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return std::nullopt;
+  const UniqueKernelHandle file(opened);
+  constexpr size_t kPiece = size_t{64} * 1024;
+  bool failed = false;
+  length = 0;
+  std::string digest = Md5DigestOfPieces([&](const auto& add) {
+    for (;;) {
+      if (buffer.size() < length + kPiece) buffer.resize(std::max(buffer.size() * 2, length + kPiece));
+      DWORD read = 0;
+      if (!ReadFile(file.Get(), buffer.data() + length, kPiece, &read, nullptr)) {
+        failed = true;
+        return;
+      }
+      if (read == 0) return;
+      add(std::string_view(buffer.data() + length, read));
+      length += read;
+    }
+  });
+  if (failed) return std::nullopt;
+  return digest;
+}
+
+// `buffer` is the caller's, kept from file to file.
+TListedFile ReadListedFile(const std::filesystem::path& dir, const std::string& name, std::string& buffer) {
+  TListedFile file;
+  if (!IsPlainFileName(name)) return file;
+  const std::filesystem::path path = dir / PathFromText(name);
+  if (!IsDataFileName(name)) {
+    file.Digest = DigestOf(path);
+    return file;
+  }
+  TDataResourceManager& tables = file.Tables.emplace(WriteDebugText);
+  // A missing file has the digest of empty input, and one that cannot be read none, so that both count as changed.
+  std::error_code unknown;
+  if (!FileExists(path)) {
+    file.Digest = Md5Digest({});
+  } else if (const uintmax_t size = std::filesystem::file_size(path, unknown); !unknown && size > kDataFileMaxBytes) {
+    // Hashed in pieces, and refused as tables with the reason.
+    file.Digest = DigestOf(path);
+    tables.LoadFile(path);
+  } else if (size_t length = 0; std::optional<std::string> digest = ReadAndHash(path, buffer, length)) {
+    file.Digest = std::move(*digest);
+    tables.LoadBytes(std::string_view(buffer.data(), length), path);
+  }
+  // The buffer of a large file is not kept for the small ones after it.
+  if (buffer.size() > kKeptBuffer) std::string().swap(buffer);
+  return file;
+}
+
+// Hashes every listed file. False when the application ends first.
+bool ReadListedFiles(const std::shared_ptr<TListedFiles>& listed) {
+  return RunWhileAnswering([listed](const std::atomic<bool>& stop) {
+    listed->Files.resize(listed->Entries.size());
+    // Hashing costs the processor more than reading costs the disk, so a few threads take the files in turn.
+    std::atomic<size_t> next = 0;
+    std::mutex mutex;
+    std::exception_ptr failure;
+    const auto read = [&] {
+      try {
+        std::string buffer;
+        for (size_t i = 0; !stop && (i = next++) < listed->Entries.size();) {
+          listed->Files[i] = ReadListedFile(listed->Dir, Trim(listed->Entries[i].Name), buffer);
+        }
+      } catch (...) {
+        const std::scoped_lock lock(mutex);
+        if (!failure) failure = std::current_exception();
+        next = listed->Entries.size();
+      }
+    };
+    {
+      std::vector<std::jthread> helpers;
+      const size_t count = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kListReaders);
+      try {
+        while (helpers.size() + 1 < count) helpers.emplace_back(read);
+      } catch (const std::system_error&) {
+        // A helper that cannot start leaves its share to the others.
+      }
+      read();
+    }
+    if (failure) std::rethrow_exception(failure);
+  });
+}
+
+// Reads the tables of the downloaded files anew and hands the tables of the whole list, in its order, to the news
+// and the auction data.
+void PublishTables(const std::shared_ptr<TListedFiles>& listed, TWareTables& shared) {
+  const bool done = RunWhileAnswering([listed](const std::atomic<bool>& stop) {
+    std::string buffer;
+    for (const size_t changed : listed->Changed) {
+      if (stop) return;
+      if (listed->Files[changed].Tables) {
+        listed->Files[changed] = ReadListedFile(listed->Dir, Trim(listed->Entries[changed].Name), buffer);
+      }
+    }
+    auto tables = std::make_shared<TDataResourceManager>(WriteDebugText);
+    for (TListedFile& file : listed->Files) {
+      if (file.Tables) tables->Merge(std::move(*file.Tables));
+    }
+    listed->Tables = std::move(tables);
+  });
+  if (done) shared.Publish(listed->Tables);
 }
 
 UniqueKernelHandle AutoResetEvent() {
@@ -140,23 +280,46 @@ bool TFTP_WareInfo::CheckFileList() {
 }
 
 bool TFTP_WareInfo::Download() {
+  const auto listed = std::make_shared<TListedFiles>();
+  listed->Dir = data_dir_;
+  try {
+    listed->Entries = ReadFileList(data_dir_ / std::string(kFileList));
+  } catch (const Error& error) {
+    // Refused whole, and told once: the step fails with the same words.
+    context_.Host->WriteLog(error.what());
+    WriteUpdateLog(error.what());
+    throw;
+  }
+  if (!ReadListedFiles(listed)) return false;
+
   std::string text;
   TStringList names;
   std::unordered_set<std::wstring> taken;
-  for (const IniFile::Entry& entry : IniFile(data_dir_ / std::string(kFileList)).ReadSection("FileList")) {
+  for (size_t i = 0; i < listed->Entries.size(); ++i) {
+    const IniFile::Entry& entry = listed->Entries[i];
     const std::string name = Trim(entry.Name);
     if (!CanBeAskedFor(name, taken)) {
       WriteUpdateLog("文件名[" + name + "]无效,不予下载.");
       continue;
     }
-    const std::string digest = DigestOf(data_dir_ / PathFromText(name));
+    const std::string& digest = listed->Files[i].Digest;
     if (SameText(digest, Trim(entry.Value))) continue;
     text += name + "=" + digest + "\r\n";
     names.push_back(name);
+    listed->Changed.push_back(i);
   }
-  if (names.empty()) return true;
+  if (names.empty()) {
+    PublishTables(listed, context_.WareTables);
+    return true;
+  }
   WriteUpdateLog("准备下载文件:" + Join(names, ","));
+  const bool result = FetchFiles(text);
+  // The tables are those of the files as the download left them, whatever became of it.
+  if (!Terminated()) PublishTables(listed, context_.WareTables);
+  return result;
+}
 
+bool TFTP_WareInfo::FetchFiles(const std::string& text) {
   if (Channel().IsConnected()) Channel().Disconnect();
   if (!Channel().Connect(true)) {
     SetLastError(context_.Texts.Format(S_Hint_ConnectFTPUnSucceed, {Channel().GetLastError()}));

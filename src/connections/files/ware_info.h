@@ -37,6 +37,8 @@ class TFTP_WareInfo final : public TModuleObject<IChannelStatusSink, IPacketRece
   bool Update();
   bool CheckFileList();
   bool Download();
+  // Asks for the changed files and waits for them.
+  bool FetchFiles(const std::string& text);
   enum class TWaitResult { kDone, kFailed, kEnding };
   TWaitResult WaitForFiles();
   void SetLastError(std::string text);

@@ -16,7 +16,7 @@ constexpr size_t kLoginRetFirmIdSize = 16;
 
 }  // namespace
 
-TMarket_JJ::TMarket_JJ(TModuleContext& context) : TMarket_Base(context), data_manager_(WriteDebugText) {}
+TMarket_JJ::TMarket_JJ(TModuleContext& context) : TMarket_Base(context) {}
 
 void TMarket_JJ::ClearA() {
   TMarket_Base::ClearA();
@@ -99,8 +99,11 @@ TComposeContext TMarket_JJ::ComposeContext() {
   context.MarketFlag = Host().GetSystemParams().MarketFlag != 0;
   context.OwnFirmId = OwnFirmId();
   context.FindWareTable = [this]() -> const TMemDataSetEx* {
-    data_manager_.LoadFromDir(Host().GetDataPath());
-    return data_manager_.FindDataSet(kWareTableName);
+    // The tables that the login's file check read, looked up by name; only a login without that check reads the
+    // directory here. A missing table is looked for again in the next login's tables.
+    tables_ = context_.WareTables.Current(Host());
+    if (!tables_) tables_ = context_.WareTables.LoadAndWait(Host(), Host().GetDataPath());
+    return tables_ ? tables_->FindDataSet(kWareTableName) : nullptr;
   };
   context.ShowError = [this](std::string_view text) { ShowHostError(Host(), std::string(text)); };
   return context;

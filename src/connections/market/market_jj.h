@@ -7,8 +7,8 @@
 #include <string>
 
 #include "connections/market/market_base.h"
+#include "core/ware_tables.h"
 #include "formats/auction_book.h"
-#include "formats/data_resource_manager.h"
 
 namespace quorvel {
 
@@ -38,7 +38,8 @@ class TMarket_JJ final : public TMarket_Base {
   std::unique_ptr<TSocketPacket> NewPacket(uint16_t packet_type);
   void Subscribe();
 
-  TDataResourceManager data_manager_;
+  // The tables that the ware table lies in, kept for as long as the auction book reads it.
+  TWareTables::TTables tables_;
   TAuctionBook book_;
   TLock extra_lock_;
   TLock flag_lock_;

@@ -7,7 +7,7 @@
 #include "base/ini_file.h"
 #include "base/numbers.h"
 #include "base/scope_exit.h"
-#include "formats/data_resource_manager.h"
+#include "core/ware_tables.h"
 #include "platform/http_client.h"
 #include "platform/system_error.h"
 #include "platform/worker_thread.h"
@@ -17,6 +17,9 @@ namespace quorvel {
 std::atomic<bool> AutoPopNews = true;
 
 namespace {
+
+// Posted to the hidden window when a refusal waits to be told in the host's log.
+constexpr UINT WM_NEWS_REFUSED = WM_USER + 103;
 
 constexpr std::string_view kDefaultDownNode = "getInfo.do?TABLE=TB_FB_INFO&IDX=1&SIZE=10&SEARCH=STATE@Y,MODULE@INFO";
 constexpr std::string_view kDefaultViewNode = "file/txt/INFO/%s/%s.HTML";
@@ -124,15 +127,26 @@ void TSystem_News::OnCommand(TMessage& message) {
 void TSystem_News::Dispatch(TMessage& message) {
   if (message.Msg == WM_NEWS_POPUP && message.WParam != 0 && !closing_) {
     Popup(*reinterpret_cast<const std::string*>(message.WParam));
+  } else if (message.Msg == WM_NEWS_REFUSED) {
+    std::string text;
+    {
+      const std::scoped_lock lock(news_lock_);
+      text = std::exchange(refusal_to_tell_, {});
+    }
+    if (!text.empty()) context_.Host->WriteLog(text);
   }
 }
 
 void TSystem_News::LoadNewsConfig() {
   const IniFile config = ConfigFile(*context_.Host);
   std::string root = config.ReadString("NEWS", "RootNode");
-  TDataResourceManager data(WriteDebugText);
-  data.LoadFromDir(context_.Host->GetDataPath());
-  if (const TMemDataSetEx* table = data.FindDataSet("TB_WH_COMDBCONFIG"); table && table->IsOpen()) {
+  // The tables that this login's file check read; without that check (offline), the directory is read now, on a
+  // worker, while the windows go on answering.
+  IModuleHost& host = *context_.Host;
+  TWareTables::TTables tables = context_.WareTables.Current(host);
+  if (!tables) tables = context_.WareTables.LoadWhileAnswering(host, host.GetDataPath());
+  const TMemDataSetEx* table = tables ? tables->FindDataSet("TB_WH_COMDBCONFIG") : nullptr;
+  if (table && table->IsOpen()) {
     const auto id = table->FieldIndex("CFGID");
     const auto code = table->FieldIndex("CFGCODE");
     for (size_t row = 0; id && row < table->RowCount(); ++row) {
@@ -202,23 +216,35 @@ void TSystem_News::FetchList(const THttpCancel& cancel) {
     const std::scoped_lock lock(news_lock_);
     url = root_node_ + down_node_;
   }
-  const auto items = ParseNewsList(HttpGet(url, {}, &cancel));
+  std::optional<std::vector<TNewsItem>> items;
+  try {
+    items = ParseNewsList(HttpGet(url, {}, &cancel));
+  } catch (const Error& error) {
+    // Only a list past its bound says why; a list that cannot be read is passed over as the Part has it.
+    Refuse(error.what());
+    return;
+  }
   if (!items) return;
   bool new_seen = false;
+  bool full = false;
   for (const TNewsItem& received : *items) {
+    // A stop ends a long list at once, not after a send to the window for each of its items.
+    if (cancel.IsCancelled()) return;
     TNewsItem* item = nullptr;
     HWND view = nullptr;
     {
       const std::scoped_lock lock(news_lock_);
-      for (const auto& known : news_items_) {
-        if (SameText(known->KeyID, received.KeyID)) {
-          item = known.get();
-          break;
-        }
-      }
-      if (!item) {
+      std::string folded = UpperCase(received.KeyID);
+      if (const auto known = items_by_key_.find(folded); known != items_by_key_.end()) {
+        item = known->second;
+      } else if (news_items_.size() >= kNewsListMaxItems) {
+        // Items are never removed, so the list stops at its bound; those already kept still change.
+        full = true;
+        continue;
+      } else {
         new_seen = true;
         item = news_items_.emplace_back(std::make_unique<TNewsItem>()).get();
+        items_by_key_.emplace(std::move(folded), item);
       }
       *item = received;
       if (news_view_) view = news_view_->Handle();
@@ -226,6 +252,22 @@ void TSystem_News::FetchList(const THttpCancel& cancel) {
     // From the first new one on, the open window gets every item, with the lock released.
     if (new_seen && view) SendMessageW(view, WM_NEWS_ITEM, reinterpret_cast<WPARAM>(item), 0);
   }
+  if (full) {
+    Refuse(FormatText("公告已有%s条,新的公告不予处理", {std::to_string(kNewsListMaxItems)}));
+  } else {
+    const std::scoped_lock lock(news_lock_);
+    refusal_.clear();
+  }
+}
+
+void TSystem_News::Refuse(const std::string& text) {
+  {
+    const std::scoped_lock lock(news_lock_);
+    if (text == refusal_) return;
+    refusal_ = text;
+    refusal_to_tell_ = text;
+  }
+  if (const HWND window = Handle()) PostMessageW(window, WM_NEWS_REFUSED, 0, 0);
 }
 
 void TSystem_News::CheckUnread() {

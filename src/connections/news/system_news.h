@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/lock.h"
@@ -66,12 +67,19 @@ class TSystem_News final : public TModuleObject<INewsService, IModuleName> {
   void Popup(const std::string& key);
   void MarkRead(const std::string& key);
   void ReportKeysFileFailure(const std::string& text);
+  // A list or item refused for its size, for the host's log; told on this thread, once until a list is taken.
+  void Refuse(const std::string& text);
   std::filesystem::path ReadKeysFile() const;
 
   TModuleContext& context_;
   TNewsViewFactory view_factory_;
   TAction news_action_{nullptr};
   std::vector<std::unique_ptr<TNewsItem>> news_items_;
+  // The items by their key in capitals: a key matches in any letter case.
+  std::unordered_map<std::string, TNewsItem*> items_by_key_;
+  // The refusal last told, and the one that waits for this thread to tell it; under the lock.
+  std::string refusal_;
+  std::string refusal_to_tell_;
   TReadKeys read_keys_;
   bool keys_file_readable_ = true;
   // The last failure of "News.dat" that was reported, so that each comes once until the file is written again.

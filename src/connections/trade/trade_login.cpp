@@ -247,10 +247,11 @@ void TTrade_Login::OnFirmInfo(TSocketPacket& packet) {
   if (!packet.IsResultOK()) {
     // Readers that fetched the record earlier see zeros; nothing is published.
     firm_.fill('\0');
-    return;
+  } else {
+    CopyRecord(firm_, packet.BodyView());
+    Publish(Host(), host_data::kFirmInfo, firm_.data());
   }
-  CopyRecord(firm_, packet.BodyView());
-  Publish(Host(), host_data::kFirmInfo, firm_.data());
+  firm_info_replies_.Notify();
 }
 
 void TTrade_Login::OnNotice(TSocketPacket& packet) {

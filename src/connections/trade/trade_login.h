@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/delimited_text.h"
+#include "base/notifier.h"
 #include "connections/trade/trade_popups.h"
 #include "core/interface_module.h"
 #include "core/module_context.h"
@@ -44,6 +45,8 @@ class TTrade_Login final
   // The records that the host reads in place.
   const std::array<char, TTradeLoginReply::kSize>& LoginRecord() const { return reply_; }
   const std::array<char, firm_info::kSize>& FirmRecord() const { return firm_; }
+  // Told after each firm-information reply, accepted or refused, once the record holds what it said.
+  TNotifier& FirmInfoReplies() { return firm_info_replies_; }
 
  protected:
   void OnCommand(TMessage& message) override;
@@ -71,6 +74,7 @@ class TTrade_Login final
   std::string adapter_address_;
   std::array<char, TTradeLoginReply::kSize> reply_;
   std::array<char, firm_info::kSize> firm_{};
+  TNotifier firm_info_replies_;
   std::array<char, notice_record::kSize> notice_;
   std::string last_error_;
   // Status reports count only while a login of this object runs or has run.

@@ -1,7 +1,5 @@
 #include "windows/agreement/web_view.h"
 
-#include <richedit.h>
-
 #include <algorithm>
 #include <mutex>
 #include <new>
@@ -13,6 +11,7 @@
 #include "platform/http_client.h"
 #include "platform/system_error.h"
 #include "platform/worker_thread.h"
+#include "windows/agreement/page_text.h"
 
 namespace quorvel {
 namespace {
@@ -41,50 +40,18 @@ std::string FetchPage(const std::string& address, const THttpCancel& cancel) {
     return HttpGet(address, kPageTimeouts, &cancel);
   }
   const std::string path = StartsWithText(address, "file:") ? FileAddressPath(address) : address;
-  return ReadWholeFile(PathFromText(path));
-}
-
-void LoadRichEditLibrary() {
-  // Loaded once for the process and kept: windows of its class may exist until the end.
-  static const HMODULE library = LoadLibraryW(L"riched20.dll");
-  if (!library) ThrowSystemError("LoadLibrary riched20");
+  // A file has the bound of an answer: beyond it the page is not shown, as one that comes over the network.
+  std::string bytes;
+  ReadFileInBlocks(PathFromText(path), [&](std::string_view block) {
+    if (block.size() > kHttpMaxBodyBytes - bytes.size()) {
+      throw Error(FormatText("页面[%s]超过%sMB", {path, std::to_string(kHttpMaxBodyBytes >> 20)}));
+    }
+    bytes += block;
+  });
+  return bytes;
 }
 
 }  // namespace
-
-// The page as readable text: the system's rich-edit control, read only. Enter, Esc and Tab stay the window's, so
-// that its default and cancel buttons and its tab order work from here.
-class TPageText final : public TWinControl {
-  QUORVEL_CLASS(TPageText, TWinControl)
-
- public:
-  explicit TPageText(TComponent* owner) : TWinControl(owner) {
-    SetTabStop(true);
-    SetColor(clWhite);
-  }
-
-  void WndProc(TMessage& message) override {
-    if (message.Msg == WM_GETDLGCODE) {
-      message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-      return;
-    }
-    TWinControl::WndProc(message);
-  }
-
- protected:
-  void CreateParams(TCreateParams& params) override {
-    TWinControl::CreateParams(params);
-    LoadRichEditLibrary();
-    params.WindowClass = RICHEDIT_CLASSW;
-    params.Style |= WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP;
-  }
-  void CreateWnd() override {
-    TWinControl::CreateWnd();
-    const HWND window = Handle();
-    SendMessageW(window, EM_SETBKGNDCOLOR, 0, ColorToRGB(Color()));
-    SendMessageW(window, EM_SETEVENTMASK, 0, 0);
-  }
-};
 
 // What the worker hands back; the view and the worker share it, so either may go first. The worker holds nothing
 // else of the view: once the view has let go, the window stays none and the worker posts nothing.
@@ -95,7 +62,7 @@ struct TWebView::TLoad {
   bool Done = false;
   bool Failed = false;
   std::string Reason;
-  THtmlText Page;
+  std::shared_ptr<const TPageDocument> Page;
 };
 
 TWebView::TWebView(TComponent* owner) : TWinControl(owner) {
@@ -161,7 +128,7 @@ void TWebView::WndProc(TMessage& message) {
       if (load->Failed) {
         ShowFailure(load->Reason);
       } else {
-        Show(load->Page);
+        Show(std::move(load->Page));
       }
       return;
     }
@@ -190,7 +157,7 @@ void TWebView::Navigate(const std::string& address) {
     browser_->Navigate(blank ? L"about:blank" : ToWide(trimmed));
     return;
   }
-  SetWindowTextW(text_->Handle(), L"");
+  text_->SetDocument(nullptr);
   if (blank) return;
   load_ = std::make_shared<TLoad>();
   load_->Window = window;
@@ -208,14 +175,18 @@ void TWebView::Navigate(const std::string& address) {
     } catch (...) {
       reason = "未知错误";
     }
-    THtmlText page;
+    // The page is laid out in lines here, so that showing it costs the window nothing that grows with it.
+    std::shared_ptr<const TPageDocument> page;
     if (reason.empty()) {
       try {
-        page = HtmlToText(bytes);
+        page = std::make_shared<const TPageDocument>(HtmlToText(bytes));
+      } catch (const std::bad_alloc&) {
+        reason = "内存不足";
       } catch (...) {
         reason = "页面无法解读";
       }
     }
+    bytes = {};
     std::lock_guard lock(load->Lock);
     load->Done = true;
     load->Failed = !reason.empty();
@@ -231,112 +202,16 @@ void TWebView::BrowserComplete(const std::wstring& address, bool loaded) {
   Finish(loaded ? TLoadState::kShown : TLoadState::kFailed);
 }
 
-namespace {
-
-struct TTextRun {
-  LONG From = 0;
-  LONG To = 0;
-  int Points = 11;
-  bool Bold = false;
-};
-
-// The look of a run of the page's text.
-void SetRunFormat(HWND window, int points, bool bold, WPARAM scope) {
-  CHARFORMAT2W format{};
-  format.cbSize = sizeof(format);
-  format.dwMask = CFM_BOLD | CFM_SIZE | CFM_FACE | CFM_COLOR | CFM_CHARSET;
-  format.dwEffects = bold ? CFE_BOLD : 0;
-  format.yHeight = points * 20;
-  format.crTextColor = bold ? RGB(0x1F, 0x3A, 0x5F) : RGB(0x20, 0x20, 0x20);
-  format.bCharSet = GB2312_CHARSET;
-  wcscpy(format.szFaceName, L"宋体");
-  SendMessageW(window, EM_SETCHARFORMAT, scope, reinterpret_cast<LPARAM>(&format));
-}
-
-// The text goes in at once and only the runs that differ from a paragraph get a look of their own: the control
-// lays the text out again at every insertion, and a page of many blocks held the window for long.
-void ShowRuns(HWND window, const std::wstring& text, const std::vector<TTextRun>& runs) {
-  SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-  SendMessageW(window, EM_SETUNDOLIMIT, 0, 0);
-  SetWindowTextW(window, text.c_str());
-  SetRunFormat(window, 11, false, SCF_ALL);
-  for (const TTextRun& run : runs) {
-    if (run.Points == 11 && !run.Bold) continue;
-    CHARRANGE range{run.From, run.To};
-    SendMessageW(window, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    SetRunFormat(window, run.Points, run.Bold, SCF_SELECTION);
-  }
-  SendMessageW(window, EM_SETSEL, 0, 0);
-  SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-  RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
-}
-
-// The control lays a paragraph out in a time that grows with the square of its length: one of 50,000 characters
-// held the window for half a minute. A line longer than this is broken after its last blank or ideographic stop
-// before it, or at it where there is none.
-constexpr size_t kLongestLine = 1'000;
-
-std::wstring BrokenLongLines(std::wstring_view text) {
-  std::wstring broken;
-  broken.reserve(text.size() + text.size() / kLongestLine);
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = std::min(text.find(L'\n', at), text.size());
-    if (end - at <= kLongestLine) {
-      broken.append(text.substr(at, end - at + (end < text.size() ? 1 : 0)));
-      at = end + 1;
-      continue;
-    }
-    size_t cut = text.find_last_of(L" \u3000\u3002\uFF0C\uFF1B", at + kLongestLine - 1);
-    cut = cut == std::wstring_view::npos || cut <= at ? at + kLongestLine : cut + 1;
-    broken.append(text.substr(at, cut - at));
-    broken += L'\n';
-    at = cut;
-  }
-  return broken;
-}
-
-// A run at the end of the text; the control counts a line break as one position.
-void AddRun(std::wstring& text, std::vector<TTextRun>& runs, LONG& position, std::wstring_view part, int points,
-            bool bold) {
-  TTextRun run{position, position, points, bold};
-  for (const wchar_t c : part) {
-    if (c == L'\n') {
-      text += L"\r\n";
-    } else {
-      text += c;
-    }
-    ++run.To;
-  }
-  position = run.To;
-  runs.push_back(run);
-}
-
-}  // namespace
-
-void TWebView::Show(const THtmlText& page) {
-  static constexpr int kHeadingPoints[] = {11, 16, 14, 12, 11, 11, 11};
-  std::vector<THtmlBlock> blocks = page.Blocks;
-  // A page with no text of its own still shows its title.
-  if (blocks.empty() && !page.Title.empty()) blocks.push_back({1, page.Title});
-  std::wstring text;
-  std::vector<TTextRun> runs;
-  LONG position = 0;
-  for (const THtmlBlock& block : blocks) {
-    if (!runs.empty()) AddRun(text, runs, position, L"\n\n", 11, false);
-    AddRun(text, runs, position, BrokenLongLines(WideFromUtf8(block.Text)),
-           kHeadingPoints[std::clamp(block.HeadingLevel, 0, 6)], block.HeadingLevel > 0);
-  }
-  ShowRuns(text_->Handle(), text, runs);
+void TWebView::Show(std::shared_ptr<const TPageDocument> page) {
+  text_->SetDocument(std::move(page));
   Finish(TLoadState::kShown);
 }
 
 void TWebView::ShowFailure(const std::string& reason) {
-  std::wstring text;
-  std::vector<TTextRun> runs;
-  LONG position = 0;
-  AddRun(text, runs, position, L"无法打开页面", 14, true);
-  AddRun(text, runs, position, L"\n\n" + ToWide(address_) + L"\n\n" + ToWide(reason), 11, false);
-  ShowRuns(text_->Handle(), text, runs);
+  auto page = std::make_shared<TPageDocument>();
+  page->AddBlock(L"无法打开页面", 2);
+  page->AddBlock(ToWide(address_) + L"\n\n" + ToWide(reason), 0);
+  text_->SetDocument(std::move(page));
   Finish(TLoadState::kFailed);
 }
 
@@ -349,10 +224,7 @@ void TWebView::Finish(TLoadState state) {
 std::wstring TWebView::ShownText() {
   if (browser_) return browser_->DocumentText();
   if (!text_) return {};
-  const HWND window = text_->Handle();
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
+  return text_->Document().Text();
 }
 
 }  // namespace quorvel

@@ -1,8 +1,9 @@
 // The view of a web page or a local HTML file: the system's web-browser control, embedded in the view's window.
 // Where the system offers no HTML engine, the view fetches the page itself, off the user-interface thread, and
-// shows it as readable text: the headings, paragraphs and line breaks, in the page's own encoding. That text runs
-// nothing of the page, and says so in its place when a page cannot be loaded. A view that goes, or gets a new
-// address, cancels the fetch and leaves its thread to end alone: it never waits for the network.
+// shows it as readable text: the headings, paragraphs and line breaks, in the page's own encoding, laid out only as
+// far as it shows, so that a page of any length up to the bound of an answer shows whole without holding the window.
+// That text runs nothing of the page, and says so in its place when a page cannot be loaded. A view that goes, or gets
+// a new address, cancels the fetch and leaves its thread to end alone: it never waits for the network.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@
 namespace quorvel {
 
 class TPageText;
+class TPageDocument;
 
 class TWebView : public TWinControl {
   QUORVEL_CLASS(TWebView, TWinControl)
@@ -36,6 +38,8 @@ class TWebView : public TWinControl {
   TLoadState LoadState() const { return state_; }
   // What the view shows now, as the trader reads it.
   std::wstring ShownText();
+  // The control that shows a page as text; none where the browser shows it.
+  TPageText* PageText() const { return text_; }
 
   // A page was shown, or a failure said so.
   TNotifyEvent OnDocumentComplete;
@@ -52,7 +56,7 @@ class TWebView : public TWinControl {
   struct TLoad;
   void MakeText();
   void BrowserComplete(const std::wstring& address, bool loaded);
-  void Show(const THtmlText& page);
+  void Show(std::shared_ptr<const TPageDocument> page);
   void ShowFailure(const std::string& reason);
   void Finish(TLoadState state);
   void StopLoading();

@@ -1,11 +1,24 @@
 #include "windows/browse_form/browse_form.h"
 
+#include <map>
 #include <utility>
 
+#include "base/scope_exit.h"
 #include "base/text.h"
 #include "toolkit/application.h"
 
 namespace quorvel {
+namespace {
+
+// The frames that are open, by the name of the window they show: the link of a notice that came after a frame
+// opened would otherwise open another frame over it at every click.
+std::map<std::string, TfrmBrowseForm*>& OpenFrames() {
+  static std::map<std::string, TfrmBrowseForm*> frames;
+  return frames;
+}
+
+}  // namespace
+
 TfrmBrowseForm::TfrmBrowseForm(TComponent* owner, IModuleHost& host) : Tfrm_ModuleFormBase(owner), host_(host) {
   BeginLoading();
   SetName("frmBrowseForm");
@@ -58,7 +71,15 @@ void TfrmBrowseForm::Resize() {
 void ShowModuleForm(IModuleHost& host, const std::string& name, const std::string& caption, int height, int width,
                     bool no_border_icons) {
   if (!host.FindFormClass(name)) return;
+  const std::string key = LowerCase(name);
+  if (const auto open = OpenFrames().find(key); open != OpenFrames().end()) {
+    // The frame that shows it already comes to the front.
+    SetForegroundWindow(open->second->Handle());
+    return;
+  }
   const auto frame = MakeModuleForm<TfrmBrowseForm>(host);
+  OpenFrames()[key] = frame.get();
+  const ScopeExit forget([&key] { OpenFrames().erase(key); });
   frame->EmbedForm(name);
   frame->SetTitleCaption(caption);
   if (height != 0) frame->SetHeight(height);

@@ -38,8 +38,9 @@ class TfrmBrowseForm : public Tfrm_ModuleFormBase {
 };
 
 // Shows the window registered under the name in a modal frame and returns when the frame is closed; nothing
-// happens when the host knows no such window. A height or width of 0 keeps the frame's own; `no_border_icons`
-// takes the frame's maximize box and sizing away.
+// happens when the host knows no such window. While a frame shows the name, a call for it brings that frame to the
+// front and returns at once. A height or width of 0 keeps the frame's own; `no_border_icons` takes the frame's
+// maximize box and sizing away.
 void ShowModuleForm(IModuleHost& host, const std::string& name, const std::string& caption = {}, int height = 0,
                     int width = 0, bool no_border_icons = false);
 

@@ -71,7 +71,7 @@ const char* CurrentFirmRecord(IModuleHost& host) {
   return static_cast<const char*>(data.PtrValue);
 }
 
-bool RequestFirmInfo(IModuleHost& host) {
+bool SendFirmInfoRequest(IModuleHost& host) {
   ITCPService* channel = host.GetTCPService(std::string(channel_name::kTrade));
   if (!channel) return false;
   const TTradeCredentials credentials{host.GetString(std::string(host_value::kTraderID)),
@@ -80,7 +80,15 @@ bool RequestFirmInfo(IModuleHost& host) {
   const std::string body = QueryRequestBody(credentials);
   TSocketPacket request(body.size(), PT_TRADE_FIRM_INFO);
   std::copy(body.begin(), body.end(), request.Body().begin());
-  return channel->SendRequest(request, nullptr);
+  channel->SendPacket(request);
+  return channel->IsConnected();
+}
+
+uint32_t FirmInfoTimeOutMs(IModuleHost& host) {
+  constexpr uint32_t kDefaultMs = 10000;
+  ITCPService* channel = host.GetTCPService(std::string(channel_name::kTrade));
+  const int32_t time_out = channel ? channel->GetSettings().TimeOut : 0;
+  return time_out > 0 ? static_cast<uint32_t>(time_out) : kDefaultMs;
 }
 
 }  // namespace quorvel

@@ -30,8 +30,10 @@ char UserDecimalSeparator();
 bool FirmNameOption(IModuleHost& host);
 // The current record, when the host holds one.
 const char* CurrentFirmRecord(IModuleHost& host);
-// Asks the trade channel again and waits for the reply, which the trade login object stores. False when the
-// channel failed.
-bool RequestFirmInfo(IModuleHost& host);
+// Asks the trade channel again, without waiting: the trade login object stores the answer when it comes. False when
+// the channel is not connected, so that no answer will come.
+bool SendFirmInfoRequest(IModuleHost& host);
+// How long an answer is waited for: the trade channel's time-out, or 10 s when it has none.
+uint32_t FirmInfoTimeOutMs(IModuleHost& host);
 
 }  // namespace quorvel

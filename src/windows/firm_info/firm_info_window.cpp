@@ -8,8 +8,18 @@
 #include "windows/pictures/pictures.h"
 
 namespace quorvel {
+namespace {
 
-TfrmFrimInfo::TfrmFrimInfo(TComponent* owner, IModuleHost& host) : Tfrm_ModuleFormBase(owner), host_(host) {
+// Posted by the listener: the answer is taken in a turn of its own, not inside the channel's delivery, which a
+// failure of the window's would end.
+constexpr UINT kAnswered = WM_USER + 1;
+
+}  // namespace
+
+TfrmFrimInfo::TfrmFrimInfo(TComponent* owner, IModuleHost& host, TNotifier& replies)
+    : Tfrm_ModuleFormBase(owner), host_(host), answers_([this](TMessage& message) {
+        if (message.Msg == kAnswered) TakeAnswer();
+      }) {
   BeginLoading();
   SetName("frmFrimInfo");
   SetCaption("交易商信息");
@@ -55,6 +65,15 @@ TfrmFrimInfo::TfrmFrimInfo(TComponent* owner, IModuleHost& host) : Tfrm_ModuleFo
     }
   };
   for (const TFirmInfoRow& row : DesignedFirmInfoRows()) AddRow(row.Caption, row.Value);
+
+  refresh_timer_ = &Make<TTimer>(*this);
+  refresh_timer_->SetEnabled(false);
+  refresh_timer_->OnTimer = [this](TComponent&) { EndRefresh(); };
+  // One message stands for all the answers that come before it is taken: a server that answers in a flood fills
+  // the list once per turn, and the queue does not grow.
+  replies_ = replies.Listen([this] {
+    if (!answer_posted_) answer_posted_ = PostMessageW(answers_.Handle(), kAnswered, 0, 0) != FALSE;
+  });
   EndLoading();
 }
 
@@ -92,15 +111,38 @@ void TfrmFrimInfo::FillList() {
 }
 
 void TfrmFrimInfo::btnUpdateClick() {
-  // The request turns the messages until the reply is in, and a host that shows the window without a modal loop of
-  // its own may free it meanwhile.
-  const TAliveGuard alive(*this);
-  if (RequestFirmInfo(host_) && alive) FillList();
+  if (refresh_pending_) return;
+  // A channel that cannot send now leaves the list as it is, without a word.
+  if (!SendFirmInfoRequest(host_)) return;
+  refresh_pending_ = true;
+  // Esc reaches the first enabled cancel button: while "刷新" waits, that is "返回".
+  focus_lent_ = btnUpdate->Focused();
+  if (focus_lent_) bt_Cancel->SetFocus();
+  btnUpdate->SetEnabled(false);
+  refresh_timer_->SetInterval(FirmInfoTimeOutMs(host_));
+  refresh_timer_->SetEnabled(true);
 }
 
-TFormClass FirmInfoFormClass(IModuleHost& host) {
-  return [&host]() -> std::unique_ptr<TForm> {
-    auto form = MakeModuleForm<TfrmFrimInfo>(host);
+void TfrmFrimInfo::EndRefresh() {
+  refresh_timer_->SetEnabled(false);
+  if (!refresh_pending_) return;
+  refresh_pending_ = false;
+  btnUpdate->SetEnabled(true);
+  if (focus_lent_ && bt_Cancel->Focused()) btnUpdate->SetFocus();
+  focus_lent_ = false;
+}
+
+void TfrmFrimInfo::TakeAnswer() {
+  // Every answer shows: one asked for by another window or by the login too, and one that came after the wait
+  // was given up.
+  answer_posted_ = false;
+  FillList();
+  EndRefresh();
+}
+
+TFormClass FirmInfoFormClass(IModuleHost& host, TNotifier& replies) {
+  return [&host, &replies]() -> std::unique_ptr<TForm> {
+    auto form = MakeModuleForm<TfrmFrimInfo>(host, replies);
     return std::unique_ptr<TForm>(form.release());
   };
 }

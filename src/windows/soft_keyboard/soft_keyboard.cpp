@@ -19,6 +19,13 @@ constexpr std::string_view kLetterLower[] = {"a", "b", "c", "d", "e", "f", "g", 
 constexpr std::string_view kLetterUpper[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
                                              "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
 
+bool MouseButtonHeld() {
+  for (const int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) {
+    if ((GetKeyState(button) | GetAsyncKeyState(button)) & 0x8000) return true;
+  }
+  return false;
+}
+
 TColor SkinColor(const char* key, TColor fallback) {
   ISkinColors* skin = SoftKeyboardSkin();
   return skin ? static_cast<TColor>(skin->GetColor(key, static_cast<uint32_t>(fallback))) : fallback;
@@ -146,7 +153,9 @@ Tfrm_KeyBoard::Tfrm_KeyBoard(TComponent* owner) : TForm(owner) {
   Timer1->SetEnabled(false);
   Timer1->SetInterval(50);
   Timer1->OnTimer = [this](TComponent&) {
-    if (Visible()) SyncShiftCaps();
+    if (!Visible()) return;
+    SyncShiftCaps();
+    if (left_) CloseWhenLeft();
   };
   BuildKeys();
 
@@ -157,10 +166,14 @@ Tfrm_KeyBoard::Tfrm_KeyBoard(TComponent* owner) : TForm(owner) {
   OnKeyDown = [this](TComponent&, WORD& key, TShiftState) {
     if (key == VK_ESCAPE) ::SetFocus(TargetWindow);
   };
-  OnDeactivate = [this](TComponent&) { Close(); };
+  OnActivate = [this](TComponent&) { left_ = false; };
+  // The keyboard closes at the next tick, not inside the change of the active window, and only once no mouse
+  // button is held: the click of the field's own keyboard button, which comes at the release, keeps it open.
+  OnDeactivate = [this](TComponent&) { left_ = true; };
   OnClose = [this](TComponent&, TCloseAction& action) {
     ReleaseLatchedShift();
-    action = TCloseAction::caFree;
+    Timer1->SetEnabled(false);
+    action = TCloseAction::caHide;
   };
   EndLoading();
   SetBounds(Left(), Top(), kWidth, kHeight);
@@ -168,6 +181,13 @@ Tfrm_KeyBoard::Tfrm_KeyBoard(TComponent* owner) : TForm(owner) {
 
 Tfrm_KeyBoard::~Tfrm_KeyBoard() {
   ReleaseLatchedShift();
+}
+
+void Tfrm_KeyBoard::CloseWhenLeft() {
+  if (!Active() && MouseButtonHeld()) return;
+  const bool close = !Active();
+  left_ = false;
+  if (close) Close();
 }
 
 void Tfrm_KeyBoard::BuildKeys() {
@@ -306,17 +326,41 @@ void Tfrm_KeyBoard::WndProc(TMessage& message) {
   TForm::WndProc(message);
 }
 
+void Tfrm_KeyBoard::Open(TWinControl& edit) {
+  TargetWindow = edit.Handle();
+  const int length = GetWindowTextLengthW(TargetWindow);
+  SendMessageW(TargetWindow, EM_SETSEL, length, length);
+  left_ = false;
+  if (!Visible()) {
+    // A new opening: new places for the labels (the first were given when the keys were made), the key states
+    // seen afresh.
+    if (opened_) ApplyLabels();
+    opened_ = true;
+    shift_seen_ = false;
+    caps_seen_ = false;
+    SetShiftState(TKeyState::ksUp);
+    SetCapsLockState(TKeyState::ksUp);
+    shift_key_->SetDown(false);
+    caps_lock_key_->SetDown(false);
+    SyncShiftCaps();
+    const TPoint origin = edit.ClientOrigin();
+    SetBounds(origin.X - (Width() - edit.Width()) / 2, origin.Y + edit.Height(), Width(), Height());
+    Timer1->SetEnabled(true);
+    Show();
+  }
+  SetForegroundWindow(Handle());
+  if (GetActiveWindow() != Handle()) SetActiveWindow(Handle());
+}
+
 Tfrm_KeyBoard& ShowSoftKeyboard(TWinControl& edit, ISkinColors* skin) {
   if (skin) SoftKeyboardSkin() = skin;
-  const HWND target = edit.Handle();
-  const int length = GetWindowTextLengthW(target);
-  SendMessageW(target, EM_SETSEL, length, length);
-  auto* keyboard = new Tfrm_KeyBoard(nullptr);
-  keyboard->TargetWindow = target;
-  const TPoint origin = edit.ClientOrigin();
-  keyboard->SetBounds(origin.X - (keyboard->Width() - edit.Width()) / 2, origin.Y + edit.Height(), keyboard->Width(),
-                      keyboard->Height());
-  keyboard->Show();
+  Tfrm_KeyBoard* keyboard = nullptr;
+  for (int i = 0; i < edit.ComponentCount() && !keyboard; ++i) {
+    keyboard = dynamic_cast<Tfrm_KeyBoard*>(edit.Components(i));
+  }
+  // Owned by the field, it goes with it.
+  if (!keyboard) keyboard = new Tfrm_KeyBoard(&edit);
+  keyboard->Open(edit);
   return *keyboard;
 }
 

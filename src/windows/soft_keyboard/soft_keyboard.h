@@ -1,5 +1,9 @@
 // The soft keyboard: a small borderless window under the password edit whose keys, shuffled at every opening, send
 // their characters straight to the edit, so that the password can be typed with the mouse alone.
+//
+// A field has one keyboard at most, made at its first opening and owned by the field: closing hides it, opening
+// again shuffles its keys anew. A click on the field's keyboard button while the keyboard is shown keeps it shown,
+// so that clicks, however fast, make and destroy no windows.
 #pragma once
 
 #include <array>
@@ -47,6 +51,9 @@ class Tfrm_KeyBoard : public TForm {
   void SendKeyChar(wchar_t character);
   // Follows the thread's Shift and Caps Lock states, as the timer does every 50 ms.
   void SyncShiftCaps();
+  // Shows the keyboard anew, keys shuffled, centred under the edit; when it is shown already, only makes it the
+  // active window again.
+  void Open(TWinControl& edit);
 
   void WndProc(TMessage& message) override;
 
@@ -63,6 +70,8 @@ class Tfrm_KeyBoard : public TForm {
   void ShiftClick(TZqMoreImage& key);
   void CapsLockClick(TZqMoreImage& key);
   void ReleaseLatchedShift();
+  // Closes unless the keyboard is the active window again, once no mouse button is held.
+  void CloseWhenLeft();
 
   TWinControl* pl_KeyBoard = nullptr;
   TWinControl* pl_MovePanel = nullptr;
@@ -77,13 +86,16 @@ class Tfrm_KeyBoard : public TForm {
   TZqMoreImage* caps_lock_key_ = nullptr;
   bool shift_seen_ = false;
   bool caps_seen_ = false;
+  // Another window became active; the keyboard closes unless it is active again by the time no button is held.
+  bool left_ = false;
+  bool opened_ = false;
   // Colours read from the skin when the keyboard was made.
   TColor button_text_ = 0;
   TColor button_tiny_text_ = 0x808080;
 };
 
-// Opens a new keyboard centred under the edit, with its caret at the end of the text; it closes itself when it is
-// no longer the active window. A skin given becomes the one that later keyboards use too.
+// Opens the edit's keyboard centred under it, with the edit's caret at the end of the text; it closes itself when it
+// is no longer the active window. A skin given becomes the one that keyboards made later use too.
 Tfrm_KeyBoard& ShowSoftKeyboard(TWinControl& edit, ISkinColors* skin);
 
 }  // namespace quorvel

@@ -12,6 +12,7 @@
 #include "formats/file_bodies.h"
 #include "formats/packet_types.h"
 #include "platform/md5.h"
+#include "support/portable/data_blocks.h"
 
 namespace quorvel {
 namespace {
@@ -195,6 +196,63 @@ TEST_F(WareInfoTest, IgnoresFilePacketsUntilADownloadWasAsked) {
   host_.SystemParams.LoginMode = LM_OFFLINE;
   EXPECT_FALSE(ware_info_->IsNeeded());
   EXPECT_EQ(ware_info_->GetName(), "FTP.Login");
+}
+
+TEST_F(WareInfoTest, HandsTheTablesOfTheFilesAsTheUpdateLeftThemToTheirReaders) {
+  StartServer();
+  ASSERT_TRUE(ware_info_->Execute()) << ware_info_->GetLastError();
+  const TWareTables::TTables first = context_.WareTables.Current(host_);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->FindDataSet("TB_JJ_WARE"));
+  ASSERT_TRUE(first->FindDataSet("TB_WH_COMDBCONFIG"));
+
+  // A new version of one file: the tables are read from what came, and the other file's stay.
+  Serve("Config.Dat",
+        DatFile({DataBlock("TB_WH_COMDBCONFIG", {{"CFGID", 3}, {"CFGCODE", 1, 60}}, {{"4024", "http://new/"}})}));
+  ASSERT_TRUE(ware_info_->Execute()) << ware_info_->GetLastError();
+  const TWareTables::TTables second = context_.WareTables.Current(host_);
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  const TMemDataSetEx* config = second->FindDataSet("tb_wh_comdbconfig");
+  ASSERT_TRUE(config);
+  ASSERT_EQ(config->RowCount(), 1u);
+  EXPECT_EQ(config->Text(0, 1), "http://new/");
+  EXPECT_TRUE(second->FindDataSet("TB_JJ_WARE"));
+  // A reader that holds the earlier tables keeps them whole.
+  EXPECT_EQ(first->FindDataSet("TB_WH_COMDBCONFIG")->RowCount(), 3u);
+}
+
+TEST_F(WareInfoTest, AFileChangedBehindTheModulesBackIsFoundThoughItsSizeAndTimeStay) {
+  // Every listed file is hashed at every check: nothing that the system keeps of a file proves that it is unchanged.
+  StartServer();
+  ASSERT_TRUE(ware_info_->Execute());
+  const std::filesystem::path path = host_.DataPath / "JJWare.Dat";
+  const std::filesystem::file_time_type time = std::filesystem::last_write_time(path);
+  std::string changed = Local("JJWare.Dat");
+  changed.back() = static_cast<char>(changed.back() ^ 1);
+  WriteFileAtomically(path, changed);
+  std::filesystem::last_write_time(path, time);
+
+  ASSERT_TRUE(ware_info_->Execute()) << ware_info_->GetLastError();
+  EXPECT_EQ(Requests().back(), "w 8888 JJWare.Dat");
+  EXPECT_EQ(Local("JJWare.Dat"), Served("JJWare.Dat"));
+}
+
+TEST_F(WareInfoTest, AListBeyondItsBoundFailsTheStepInWordsAndAsksForNoFile) {
+  // The client holds the server's list already, so the server's answer to the check is empty.
+  std::string list = "[FileList]\r\n";
+  for (size_t i = 0; i <= kFileListMaxEntries; ++i) list += "F" + std::to_string(i) + ".Dat=0\r\n";
+  for (const auto& folder : {served_, host_.DataPath}) WriteFileAtomically(folder / "FileList.ini", list);
+  StartServer("--list " + UnixPath(served_ / "FileList.ini"));
+
+  EXPECT_FALSE(ware_info_->Execute());
+  const std::string words = FormatText("文件列表有%s个文件,超过上限%s个,不予处理.",
+                                       {std::to_string(kFileListMaxEntries + 1), std::to_string(kFileListMaxEntries)});
+  EXPECT_EQ(ware_info_->GetLastError(), context_.Texts.Format(S_Hint_UpdateData_Error, {words}));
+  EXPECT_EQ(std::ranges::count(host_.Log, words), 1);
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{words}));
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"3 8888 " + Md5Digest(list)}));
+  EXPECT_FALSE(context_.WareTables.Current(host_));
 }
 
 }  // namespace

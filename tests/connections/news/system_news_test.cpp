@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/encoding.h"
 #include "base/files.h"
+#include "formats/data_resource_manager.h"
 #include "support/fake_host.h"
 #include "support/loopback.h"
 #include "support/portable/data_blocks.h"
@@ -211,6 +214,23 @@ TEST_F(NewsTest, WithoutPollingTheWindowStillOpensAndAPageIsOpenedByItsKey) {
   EXPECT_EQ(ReadKeys(), "a b\r\n");
 }
 
+TEST_F(NewsTest, TheAddressComesFromTheTablesThatTheLoginReadAndTheFilesAreNotReadAgain) {
+  // The login's file check read the configuration table; what lies in the directory since is not read.
+  TDataResourceManager read;
+  read.LoadBytes(DatFile({DataBlock("TB_WH_COMDBCONFIG", {{"CFGID", 1, 10}, {"CFGCODE", 1, 60}},
+                                    {{"4024", "http://read-at-login/"}})}),
+                 "Config.Dat");
+  context_.WareTables.Publish(std::make_shared<TDataResourceManager>(std::move(read)));
+  WriteFileAtomically(host_.DataPath / "FileList.ini", "[FileList]\r\nConfig.Dat=0\r\n");
+  WriteFileAtomically(host_.DataPath / "Config.Dat",
+                      DatFile({DataBlock("TB_WH_COMDBCONFIG", {{"CFGID", 1, 10}, {"CFGCODE", 1, 60}},
+                                         {{"4024", "http://in-the-directory/"}})}));
+  Configure("[NEWS]\r\nTimeFlag=0\r\n");
+  Start();
+  LoginDone();
+  EXPECT_EQ(news_->RootNode(), "http://read-at-login/");
+}
+
 // The file of read keys is a convenience: what is in its way neither hides an announcement nor brings a box, and
 // what stands there stays as it was.
 TEST_F(NewsTest, AReadKeysFileThatCannotBeWrittenHidesNoAnnouncement) {
@@ -235,6 +255,42 @@ TEST_F(NewsTest, AReadKeysFileThatCannotBeWrittenHidesNoAnnouncement) {
   EXPECT_TRUE(host_.Messages.empty());
   EXPECT_EQ(ReadWholeFile(keys / "kept"), "kept");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(keys), {}), 1);
+}
+
+// The items as `Serve` takes them: keys from a prefix and a number, each its own title.
+std::vector<std::pair<std::string, std::string>> ManyItems(const std::string& prefix, size_t count) {
+  std::vector<std::pair<std::string, std::string>> items;
+  for (size_t i = 0; i < count; ++i) items.emplace_back(prefix + std::to_string(i), "公告" + std::to_string(i));
+  return items;
+}
+
+// An answer past the bound is refused whole, and the kept list stops at it; each is told once in the host's log,
+// and the items already kept go on changing.
+TEST_F(NewsTest, AListPastItsBoundIsRefusedAndToldOnce) {
+  StartServer();
+  Serve("good", ManyItems("K", kNewsListMaxItems + 1));
+  Configure("[NEWS]\r\nRootNode=" + root_ + "\r\nInterval=1\r\n[System]\r\nAutoPopNews=0\r\n");
+  Start();
+  LoginDone();
+  const std::string too_long = "公告列表有10001条,超过10000条,不予处理";
+  ASSERT_TRUE(PumpMessagesUntil([&] { return !host_.Log.empty(); }));
+  ASSERT_TRUE(WaitForPolls(2));
+  EXPECT_EQ(news_->NewsCount(), 0u);
+  EXPECT_EQ(host_.Log, TStringList{too_long});
+
+  Serve("good", ManyItems("K", kNewsListMaxItems));
+  ASSERT_TRUE(PumpMessagesUntil([&] { return news_->NewsCount() == kNewsListMaxItems; }));
+  auto more = ManyItems("New", 1);
+  more.emplace_back("k7", "改过的公告");
+  Serve("good", more);
+  ASSERT_TRUE(PumpMessagesUntil([&] { return host_.Log.size() == 2; }));
+  ASSERT_TRUE(WaitForPolls(2));
+  EXPECT_EQ(host_.Log, (TStringList{too_long, "公告已有10000条,新的公告不予处理"}));
+  EXPECT_EQ(news_->NewsCount(), kNewsListMaxItems);
+  EXPECT_EQ(news_->GetTitle("k7"), "改过的公告");
+  EXPECT_EQ(news_->GetTitle("New0"), "");
+  TStringList unread;
+  EXPECT_EQ(news_->GetUnreadKeys(unread), static_cast<int32_t>(kNewsListMaxItems));
 }
 
 // Below a second the server would be flooded, and beyond the longest wait that fits the product would overflow.

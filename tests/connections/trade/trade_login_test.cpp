@@ -344,10 +344,13 @@ TEST_F(TradeLogin, SectionsAndTheFirmRecordReachTheHost) {
   EXPECT_EQ(Host.Strings["Trade.GPSection"], "");
   EXPECT_EQ(Host.Strings["Trade.ZSSection"], "");
 
+  // Those who listen are told of every answer once the record holds it.
+  const std::string_view firm(Login().FirmRecord().data(), firm_info::kSize);
+  std::vector<std::string> told;
+  const auto listening = Login().FirmInfoReplies().Listen([&] { told.emplace_back(firm_info::kFirmId.Trimmed(firm)); });
   Host.Calls.clear();
   Receive(PT_TRADE_FIRM_INFO, "8888" + std::string(12, ' ') + "练习交易商");
   EXPECT_EQ(Host.Data["Trade.FirmInfo"].PtrValue, Login().FirmRecord().data());
-  const std::string_view firm(Login().FirmRecord().data(), firm_info::kSize);
   EXPECT_EQ(firm_info::kFirmName.Trimmed(firm), "练习交易商");
   EXPECT_EQ(firm.substr(30), std::string(firm_info::kSize - 30, '\0'));
 
@@ -355,6 +358,7 @@ TEST_F(TradeLogin, SectionsAndTheFirmRecordReachTheHost) {
   Receive(PT_TRADE_FIRM_INFO, std::string(400, 'x'), "20001");
   EXPECT_EQ(firm, std::string(firm_info::kSize, '\0'));
   EXPECT_EQ(std::ranges::count(Host.Calls, "SetData Trade.FirmInfo"s), 0);
+  EXPECT_EQ(told, (std::vector<std::string>{"8888", ""}));
 }
 
 TEST_F(TradeLogin, NoticesAndFillNoticesPopUp) {

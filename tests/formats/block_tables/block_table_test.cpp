@@ -247,6 +247,85 @@ TEST_F(DataDirectory, ADamagedFileKeepsWhatCameBeforeAndSaysWhy) {
   }
 }
 
+TEST_F(DataDirectory, TablesAreFoundByNameInAnyCaseHoweverManyThereAre) {
+  std::vector<std::string> blocks;
+  constexpr int kTables = 5000;
+  for (int i = 0; i < kTables; ++i) {
+    blocks.push_back(DataBlock("Tb_" + std::to_string(i), {{"ID", 3}}, {{std::to_string(i)}}));
+  }
+  // A name met again in a later file replaces the table; one met for the first time joins the others.
+  dir_.Write("a.Dat", DatFile(blocks));
+  dir_.Write("b.Dat", DatFile({DataBlock("TB_7", {{"ID", 1, 10}}, {{"later"}}), DataBlock("TB_NEW", {{"X", 1}}, {})}));
+  const TDataResourceManager manager = Load("a.Dat=\r\nb.Dat=\r\n");
+  EXPECT_EQ(manager.Count(), kTables + 1u);
+  for (const int i : {0, 7, 499, 2500, kTables - 1}) {
+    const TMemDataSetEx* table = manager.FindDataSet("tB_" + std::to_string(i));
+    ASSERT_TRUE(table) << i;
+    EXPECT_EQ(TableRows(*table), (Rows{{i == 7 ? "later" : std::to_string(i)}}));
+  }
+  EXPECT_TRUE(manager.FindDataSet("tb_new"));
+  EXPECT_FALSE(manager.FindDataSet("TB_5000"));
+  EXPECT_FALSE(manager.FindDataSet("TB_"));
+}
+
+TEST_F(DataDirectory, FilesLoadedApartAndMergedInTheListsOrderGiveTheSameTables) {
+  const std::string first = DatFile({WareBlock({{"W1", "1", "a"}}), DataBlock("TB_ONLY_FIRST", {{"A", 1}}, {{"x"}})});
+  const std::string second = DatFile({WareBlock({{"W2", "2", "b"}}), DataBlock("TB_ONLY_SECOND", {{"B", 1}}, {})});
+  TDataResourceManager merged;
+  TDataResourceManager later;
+  merged.LoadBytes(first, "first.Dat");
+  later.LoadBytes(second, "second.Dat");
+  merged.Merge(std::move(later));
+  EXPECT_EQ(later.Count(), 0u);
+  dir_.Write("first.Dat", first);
+  dir_.Write("second.Dat", second);
+  const TDataResourceManager whole = Load("first.Dat=\r\nsecond.Dat=\r\n");
+  ASSERT_EQ(merged.Count(), whole.Count());
+  for (const char* name : {"tb_jj_ware", "TB_ONLY_FIRST", "TB_ONLY_SECOND"}) {
+    ASSERT_TRUE(merged.FindDataSet(name)) << name;
+    EXPECT_EQ(TableRows(*merged.FindDataSet(name)), TableRows(*whole.FindDataSet(name))) << name;
+  }
+  EXPECT_EQ(TableRows(*merged.FindDataSet("TB_JJ_WARE")), (Rows{{"W2", "2", "b"}}));
+}
+
+TEST_F(DataDirectory, AListBeyondItsBoundsIsRefusedWholeInWords) {
+  dir_.Write("a.Dat", DatFile({WareBlock({{"W1", "1", "a"}})}));
+  std::string list;
+  for (size_t i = 1; i < kFileListMaxEntries; ++i) list += "f" + std::to_string(i) + ".txt=md5\r\n";
+  EXPECT_TRUE(Load(list + "a.Dat=md5\r\n").FindDataSet("TB_JJ_WARE")) << "as many entries as the bound";
+  EXPECT_EQ(ReadFileList(dir_.Path() / "FileList.ini").size(), kFileListMaxEntries);
+  EXPECT_TRUE(debug_.empty());
+
+  struct Case {
+    std::string what;
+    std::string list;
+  };
+  for (const Case& refused : {Case{"one entry more", list + "a.Dat=md5\r\nb.Dat=md5\r\n"},
+                              Case{"more bytes", "; " + std::string(kFileListMaxBytes, 'x') + "\r\na.Dat=md5\r\n"}}) {
+    SCOPED_TRACE(refused.what);
+    debug_.clear();
+    EXPECT_EQ(Load(refused.list).Count(), 0u);
+    ASSERT_EQ(debug_.size(), 1u);
+    EXPECT_TRUE(debug_[0].starts_with("文件列表有")) << debug_[0];
+    EXPECT_NE(debug_[0].find("超过上限"), std::string::npos) << debug_[0];
+    EXPECT_THROW(ReadFileList(dir_.Path() / "FileList.ini"), Error);
+  }
+  EXPECT_TRUE(ReadFileList(dir_.Path() / "missing.ini").empty());
+}
+
+TEST_F(DataDirectory, AFileBeyondItsBoundLoadsNothingAndSaysWhy) {
+  const std::string ware = DatFile({WareBlock({{"W1", "1", "a"}})});
+  dir_.Write("big.Dat", ware + DatFile({std::string(kDataFileMaxBytes - ware.size() - 4 + 1, '\0')}));
+  dir_.Write("small.Dat", DatFile({DataBlock("TB_SMALL", {{"A", 1}}, {})}));
+  const TDataResourceManager manager = Load("big.Dat=\r\nsmall.Dat=\r\n");
+  EXPECT_FALSE(manager.FindDataSet("TB_JJ_WARE"));
+  EXPECT_TRUE(manager.FindDataSet("TB_SMALL"));
+  ASSERT_EQ(debug_.size(), 1u);
+  EXPECT_NE(debug_[0].find("big.Dat]文件中加载数据集失败,原因:文件有16777217字节,超过上限16777216字节"),
+            std::string::npos)
+      << debug_[0];
+}
+
 TEST_F(DataDirectory, LengthsAndCountsAreNeverTakenOnTrust) {
   const std::string good = WareBlock({{"W1", "1", "a"}});
   const std::string huge_length = "\xFF\xFF\xFF\xFF" + good;
@@ -276,7 +355,7 @@ TEST_F(DataDirectory, TablesAndValuesPastTheirBoundsEndTheFileAsADamageDoes) {
   EXPECT_EQ(manager.Count(), kMaxDataTables);
   EXPECT_EQ(TableRows(*manager.FindDataSet("T0")), (Rows{{"again"}}));
   ASSERT_EQ(debug_.size(), 1u);
-  EXPECT_TRUE(debug_[0].ends_with("原因:数据表超过1000个")) << debug_[0];
+  EXPECT_TRUE(debug_[0].ends_with("原因:数据表超过" + std::to_string(kMaxDataTables) + "个")) << debug_[0];
 
   // Values: a table of exactly the bound, then one more value in another; a block that replaces the big table
   // gives its values back.
@@ -293,14 +372,6 @@ TEST_F(DataDirectory, TablesAndValuesPastTheirBoundsEndTheFileAsADamageDoes) {
   EXPECT_NE(debug_[0].find("a.Dat]文件中加载数据集失败,原因:数据表的值超过2000000个"), std::string::npos) << debug_[0];
   EXPECT_EQ(TableRows(*manager.FindDataSet("BIG")), (Rows{{"small"}}));
   EXPECT_EQ(TableRows(*manager.FindDataSet("ONE")), (Rows{{"1"}}));
-
-  // A file larger than a download may be is not read at all.
-  debug_.clear();
-  dir_.Write("c.Dat", std::string(kMaxInflatedFile + 1, '\0'));
-  manager = Load("c.Dat=\r\n");
-  EXPECT_EQ(manager.Count(), 0u);
-  ASSERT_EQ(debug_.size(), 1u);
-  EXPECT_TRUE(debug_[0].ends_with("原因:文件超过64MB")) << debug_[0];
 }
 
 }  // namespace

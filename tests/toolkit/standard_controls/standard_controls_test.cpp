@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/encoding.h"
+
 #include "support/test_form.h"
 #include "toolkit/group_box.h"
 #include "toolkit/list_view.h"
@@ -178,9 +180,10 @@ TEST(ListView, RowsAndCellsAreDrawnWithTheColoursTheirHandlersChoose) {
   list.SetColumnCaption(1, "数值");
   EXPECT_EQ(list.Column(1).Caption, "数值");
   EXPECT_EQ(list.ItemCount(), 2);
-  list.Repaint();
-  Settle();
-  EXPECT_NE(std::find(seen.begin(), seen.end(), "item1"), seen.end());
+  EXPECT_TRUE(WaitFor([&] {
+    list.Repaint();
+    return std::find(seen.begin(), seen.end(), "item1") != seen.end();
+  }));
   EXPECT_EQ(ScreenPixel(list, 300, 6), 0x00FFFF) << "the row's background";
 
   list.BeginUpdate();
@@ -218,7 +221,9 @@ TEST(ListView, RowsCarryTheirDataAndEverySelectionChangeIsReported) {
   EXPECT_EQ(ListView_GetColumnWidth(list.Handle(), 1), client.right - 90);
   // Rows enough for a vertical scroll bar: the column makes room for it, and no horizontal one comes.
   const int more = 0;
+  // Rows added together show together within a moment.
   for (int i = 0; i < 40; ++i) list.AddItem({"2026-02-01", {"公告"}, -1, &more});
+  EXPECT_TRUE(WaitFor([&] { return ListView_GetItemCount(list.Handle()) == 43; }));
   EXPECT_NE(GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VSCROLL, 0);
   EXPECT_EQ(GetWindowLongW(list.Handle(), GWL_STYLE) & WS_HSCROLL, 0);
   GetClientRect(list.Handle(), &client);
@@ -245,6 +250,23 @@ TEST(ListView, RowsCarryTheirDataAndEverySelectionChangeIsReported) {
   EXPECT_EQ(list.IndexOfData(&items[2]), 1);
   list.SetItemIndex(-1);
   EXPECT_EQ(list.ItemIndex(), -1);
+}
+
+// A row asks nothing of a text beyond what the control shows: a title of megabytes is cut, on a whole character.
+TEST(ListView, AVeryLongTextIsCutToWhatTheControlTakes) {
+  ControlWindow window;
+  TListView& list = window.Place<TListView>(10, 10, 400, 200);
+  list.AddColumn("标题", 300);
+  list.AddItem({std::string(1 << 20, 'x')});
+  list.AddItem({"x" + std::string(200'000, '\xB9') + "x"});
+  window.Show();
+  std::wstring text(1024, L'\0');
+  ListView_GetItemText(list.Handle(), 0, 0, text.data(), 300);
+  EXPECT_EQ(std::wstring(text.c_str()), std::wstring(299, L'x'));
+  ListView_GetItemText(list.Handle(), 1, 0, text.data(), 300);
+  EXPECT_EQ(wcslen(text.c_str()), 299u);
+  EXPECT_EQ(text[0], L'x');
+  EXPECT_EQ(text[1], ToWide("\xB9\xB9")[0]);
 }
 
 TEST(ListView, AListThatGoesWithItsFormReportsNoSelectionOnTheWay) {

@@ -1,17 +1,18 @@
 #include "windows/agreement/web_view.h"
 
 #include <gtest/gtest.h>
-#include <richedit.h>
 
 #include <algorithm>
 
 #include "base/encoding.h"
 #include "base/error.h"
 #include "base/files.h"
+#include "platform/http_client.h"
 #include "support/desktop.h"
 #include "support/loopback.h"
 #include "support/slow_peer.h"
 #include "toolkit/form.h"
+#include "windows/agreement/page_text.h"
 
 namespace quorvel {
 namespace {
@@ -85,6 +86,18 @@ TEST(WebView, SaysSoWhenAPageCannotBeLoaded) {
   EXPECT_EQ(window.view.ShownText(), L"");
 }
 
+// A file has the bound of an answer: up to it a page shows whole, past it the view says why.
+TEST(WebView, ShowsAFileWholeUpToTheBoundOfAnAnswer) {
+  PageWindow window;
+  const std::string text(kHttpMaxBodyBytes - 7, 'x');
+  const std::wstring shown = window.Load(WritePage("agreement_bound.html", "<p>" + text + "</p>").string());
+  EXPECT_EQ(window.view.LoadState(), TWebView::TLoadState::kShown);
+  EXPECT_EQ(std::ranges::count(shown, L'x'), static_cast<ptrdiff_t>(text.size()));
+  const std::wstring refused = window.Load(WritePage("agreement_bound.html", "<p>" + text + "x</p>").string());
+  EXPECT_EQ(window.view.LoadState(), TWebView::TLoadState::kFailed);
+  EXPECT_NE(refused.find(L"超过4MB"), std::wstring::npos);
+}
+
 TEST(WebView, ANewAddressReplacesOneStillLoading) {
   ScriptedPeer silent([](uintptr_t connection) { ScriptedPeer::ReadToEnd(connection); });
   const auto path = WritePage("agreement_second.html", "<p>second</p>");
@@ -109,19 +122,8 @@ TEST(WebView, GoesAtOnceWhileItsPageIsSilentOrTrickles) {
   }
 }
 
-// The look of the shown text at a position.
-CHARFORMAT2W FormatAt(TWebView& view, LONG position) {
-  const HWND text = FindWindowExW(view.Handle(), nullptr, nullptr, nullptr);
-  CHARRANGE range{position, position + 1};
-  SendMessageW(text, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-  CHARFORMAT2W format{};
-  format.cbSize = sizeof(format);
-  SendMessageW(text, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-  return format;
-}
-
-// A page of many blocks goes in whole, in one piece, each heading with its look where the page has it, also after
-// lines broken within a block.
+// A page of many blocks goes in whole, each heading with its look where the page has it, also after lines broken
+// within a block.
 TEST(WebView, ShowsAPageOfManyBlocksWholeWithItsHeadings) {
   std::string page = "<h1>Title</h1><p>one<br>two</p>";
   std::wstring expected = L"Title\r\n\r\none\r\ntwo";
@@ -133,20 +135,15 @@ TEST(WebView, ShowsAPageOfManyBlocksWholeWithItsHeadings) {
   expected += L"\r\n\r\nLast";
   PageWindow window;
   EXPECT_EQ(window.Load(WritePage("agreement_many.html", page).string()), expected);
-  // The control counts a line break as one position.
-  const auto position = [&](std::wstring_view text) {
-    const std::wstring before = expected.substr(0, expected.find(text));
-    return static_cast<LONG>(before.size() - std::ranges::count(before, L'\n'));
-  };
-  const CHARFORMAT2W title = FormatAt(window.view, position(L"Title"));
-  EXPECT_TRUE(title.dwEffects & CFE_BOLD);
-  EXPECT_EQ(title.yHeight, 16 * 20);
-  const CHARFORMAT2W paragraph = FormatAt(window.view, position(L"two"));
-  EXPECT_FALSE(paragraph.dwEffects & CFE_BOLD);
-  EXPECT_EQ(paragraph.yHeight, 11 * 20);
-  const CHARFORMAT2W last = FormatAt(window.view, position(L"Last") + 3);
-  EXPECT_TRUE(last.dwEffects & CFE_BOLD);
-  EXPECT_EQ(last.yHeight, 14 * 20);
+  const TPageDocument& shown = window.view.PageText()->Document();
+  ASSERT_EQ(shown.LineCount(), 5004u);
+  EXPECT_EQ(shown.Line(0).Level, 1);
+  EXPECT_FALSE(shown.Line(0).Gap);
+  EXPECT_EQ(shown.Line(1).Level, 0);
+  EXPECT_TRUE(shown.Line(1).Gap);
+  EXPECT_FALSE(shown.Line(2).Gap);
+  EXPECT_EQ(shown.LineText(5003), L"Last");
+  EXPECT_EQ(shown.Line(5003).Level, 2);
 }
 
 // A paragraph far longer than a window's page is broken into lines at its blanks and stops, or where it has none,

@@ -104,6 +104,23 @@ TEST_F(Frames, TheEmbeddedWindowFillsTheFrameAsItsSizeChangesAndGoesWithIt) {
   EXPECT_FALSE(embedded_alive->Alive());
 }
 
+// A notice that comes while the frame is open has its link too: the frame that shows the window comes forward, and
+// no second one opens over it.
+TEST_F(Frames, AWindowThatIsFramedAlreadyIsNotFramedAgain) {
+  int calls = 0;
+  WhileOpen() = [&](TfrmBrowseForm& frame) {
+    for (; calls < 3; ++calls) ShowModuleForm(host, "KESTROM.Message");
+    EXPECT_EQ(made, 1);
+    frame.Close();
+  };
+  Show("Kestrom.Message");
+  EXPECT_EQ(calls, 3);
+  // Closed, it opens again.
+  WhileOpen() = [](TfrmBrowseForm& frame) { frame.Close(); };
+  Show("Kestrom.Message");
+  EXPECT_EQ(made, 2);
+}
+
 TEST_F(Frames, AWindowThatFailsToBeMadeLeavesTheFrameEmpty) {
   host.FormClasses["Kestrom.Message"] = []() -> std::unique_ptr<TForm> { throw std::runtime_error("no form"); };
   bool shown = false;

@@ -50,16 +50,17 @@ TEST(FirmInfoLogic, ARejectedReplyShowsEmptyTextsSuspendedAndZero) {
   EXPECT_EQ(rows[6].Value, "0%");
 }
 
-TEST(FirmInfoLogic, TheRefreshAsksTheTradeChannelWithTheTradersCredentials) {
+TEST(FirmInfoLogic, TheRefreshAsksTheTradeChannelWithTheTradersCredentialsAndDoesNotWait) {
   FakeHost host;
   host.Strings["Trade.TraderID"] = "T0001";
   host.Strings["Trade.Password"] = "pw";
   host.Strings["Host.Ident"] = "HOST-7";
   FakeChannel& trade = host.Channel("Trade");
-  trade.OnRequest = [](const TSocketPacket&, TSocketPacket*) { return true; };
-  EXPECT_TRUE(RequestFirmInfo(host));
-  ASSERT_EQ(trade.Requests.size(), 1u);
-  const TSocketPacket& request = *trade.Requests[0];
+  trade.Connected = true;
+  EXPECT_TRUE(SendFirmInfoRequest(host));
+  EXPECT_TRUE(trade.Requests.empty());
+  ASSERT_EQ(trade.SentPackets.size(), 1u);
+  const TSocketPacket& request = *trade.SentPackets[0];
   EXPECT_EQ(request.GetPacketType(), PT_TRADE_FIRM_INFO);
   std::string expected(64, '\0');
   expected.replace(0, 5, "T0001");
@@ -68,8 +69,14 @@ TEST(FirmInfoLogic, TheRefreshAsksTheTradeChannelWithTheTradersCredentials) {
   expected.replace(51, 5, "00000");
   EXPECT_EQ(std::string(request.BodyView()), expected);
 
-  trade.OnRequest = [](const TSocketPacket&, TSocketPacket*) { return false; };
-  EXPECT_FALSE(RequestFirmInfo(host));
+  // No answer comes on a channel that is not connected.
+  trade.Connected = false;
+  EXPECT_FALSE(SendFirmInfoRequest(host));
+
+  // The wait is the channel's own time-out, or 10 s.
+  EXPECT_EQ(FirmInfoTimeOutMs(host), 10000u);
+  trade.Settings.TimeOut = 2500;
+  EXPECT_EQ(FirmInfoTimeOutMs(host), 2500u);
 }
 
 TEST(FirmInfoLogic, TheNameOptionAndTheRecordComeFromTheHost) {

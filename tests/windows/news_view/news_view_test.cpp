@@ -70,7 +70,8 @@ TEST_F(NewsWindow, ANewItemIsAppendedUnselectedAndAKnownOneOnlyChangesItsTitle) 
   list.SetItemIndex(0);
   EXPECT_EQ(CellText(list, 0, 0), "2026-01-05");
   Send(WM_NEWS_ITEM, c_);
-  ASSERT_EQ(RowCount(list), 3);
+  // A row added shows within a moment.
+  ASSERT_TRUE(WaitFor([&] { return RowCount(list) == 3; }));
   EXPECT_EQ(CellText(list, 2, 0), "2026-01-07");
   EXPECT_EQ(CellText(list, 2, 1), "新的公告");
   EXPECT_EQ(list.ItemIndex(), 0);

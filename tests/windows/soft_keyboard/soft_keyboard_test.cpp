@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
+#include "controls/button_edit.h"
 #include "controls/system_edit.h"
 #include "support/desktop.h"
 
@@ -77,7 +79,10 @@ TEST(SoftKeyboard, SitsCentredUnderTheEditWithShuffledKeysThatKeepTheirPairs) {
   const std::string first = Labels(keyboard);
   keyboard.Close();
   Settle();
+  EXPECT_FALSE(keyboard.Visible());
+  // The field's one keyboard opens again, with new places for its labels.
   Tfrm_KeyBoard& again = window.Open();
+  EXPECT_EQ(&again, &keyboard);
   EXPECT_NE(Labels(again), first);
   again.Close();
   Settle();
@@ -107,7 +112,8 @@ TEST(SoftKeyboard, TypesThePasswordWithClicksAndSendsNoSymbols) {
 
   // Esc gives the edit back, and the keyboard goes, taking its latched Shift with it.
   PressKey(VK_ESCAPE);
-  ASSERT_TRUE(WaitFor([&] { return !alive; }));
+  ASSERT_TRUE(WaitFor([&] { return !keyboard.Visible(); }));
+  EXPECT_TRUE(alive);
   EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x80);
   EXPECT_EQ(GetFocus(), window.edit.Handle());
 }
@@ -134,29 +140,77 @@ TEST(SoftKeyboard, FollowsTheRealShiftAndCapsLock) {
   Settle();
 }
 
-TEST(SoftKeyboard, ClosesWhenAnotherWindowIsActivatedAndLeaksNoGdiObject) {
-  PasswordWindow window;
+TEST(SoftKeyboard, ClosesWhenAnotherWindowIsActivatedAndGoesWithItsField) {
+  std::optional<PasswordWindow> window(std::in_place);
   {
-    Tfrm_KeyBoard& keyboard = window.Open();
-    const TAliveGuard alive(keyboard);
-    ClickAt(ScreenPoint(window.form, 10, 300));
-    ASSERT_TRUE(WaitFor([&] { return !alive; }));
+    Tfrm_KeyBoard& keyboard = window->Open();
+    // A press elsewhere closes it once it is released.
+    MoveMouseTo(ScreenPoint(window->form, 10, 300));
+    MouseButton(true);
+    Settle();
+    EXPECT_TRUE(keyboard.Visible());
+    MouseButton(false);
+    ASSERT_TRUE(WaitFor([&] { return !keyboard.Visible(); }));
   }
   {
-    Tfrm_KeyBoard& keyboard = window.Open();
-    const TAliveGuard alive(keyboard);
+    Tfrm_KeyBoard& keyboard = window->Open();
     Click(keyboard.CloseBox());
-    ASSERT_TRUE(WaitFor([&] { return !alive; }));
-    EXPECT_EQ(GetFocus(), window.edit.Handle());
+    ASSERT_TRUE(WaitFor([&] { return !keyboard.Visible(); }));
+    EXPECT_EQ(GetFocus(), window->edit.Handle());
   }
+  Tfrm_KeyBoard& keyboard = window->Open();
+  const TAliveGuard alive(keyboard);
+  keyboard.Close();
+  ASSERT_TRUE(WaitFor([&] { return !keyboard.Visible(); }));
+  // Opened and closed again, it makes no window and holds no more GDI objects.
   const int before = CountGdiObjects();
   for (int i = 0; i < 15; ++i) {
-    Tfrm_KeyBoard& keyboard = window.Open();
-    const TAliveGuard alive(keyboard);
+    EXPECT_EQ(&window->Open(), &keyboard);
     keyboard.Close();
-    ASSERT_TRUE(WaitFor([&] { return !alive; }));
+    ASSERT_TRUE(WaitFor([&] { return !keyboard.Visible(); }));
   }
   EXPECT_LE(CountGdiObjects(), before);
+  window.reset();
+  EXPECT_FALSE(alive);
+}
+
+// Clicks on the field's keyboard button, as fast as a trader's: the one keyboard stays shown, and painted.
+TEST(SoftKeyboard, FastClicksOnTheFieldsButtonKeepItsOneKeyboardShownAndPainted) {
+  PasswordWindow window;
+  TW7ButtonEdit& field = Make<TW7ButtonEdit>(window.form);
+  field.SetParent(&window.form);
+  field.SetBounds(120, 80, 160, 22);
+  field.SetPasswordChar(L'*');
+  Tfrm_KeyBoard* shown = nullptr;
+  int opened = 0;
+  field.OnButtonClick = [&](TComponent&) {
+    shown = &ShowSoftKeyboard(field, nullptr);
+    ++opened;
+  };
+  Settle();
+  MoveMouseTo(ScreenPoint(field.Pair(), field.Pair().Width() - 6, field.Pair().Height() / 2));
+  for (int i = 0; i < 10; ++i) {
+    MouseButton(true);
+    MouseButton(false);
+    const DWORD start = GetTickCount();
+    WaitFor([&] { return GetTickCount() - start >= 30; });
+  }
+  ASSERT_TRUE(WaitFor([&] { return opened == 10; }));
+  Settle();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->Visible());
+  int keyboards = 0;
+  for (int i = 0; i < field.ComponentCount(); ++i) {
+    keyboards += dynamic_cast<Tfrm_KeyBoard*>(field.Components(i)) != nullptr;
+  }
+  EXPECT_EQ(keyboards, 1);
+  // The keys are drawn: a key's normal fill inside it, the title bar's colour on the strip.
+  const TZqMoreImage& key = *shown->LetterKeys().front();
+  const TPoint inside = shown->ScreenToClient(key.ClientToScreen({2, 11}));
+  EXPECT_EQ(ScreenPixel(*shown, inside.X, inside.Y), TColor{0xFEF4E0});
+  EXPECT_EQ(ScreenPixel(*shown, 100, 9), SoftKeyboardTitleColor());
+  shown->Close();
+  Settle();
 }
 
 }  // namespace
