@@ -15,23 +15,20 @@
 namespace quorvel {
 namespace {
 
-// Every client of a scan reads "Proxy.ini" beside this program; the file goes when the test ends.
+// The checkers are given their proxy settings, as the speed-test window gives them the page: "Proxy.ini" beside the
+// test programs belongs to the tests that read and write it, which may run at the same time.
 class ScanTest : public testing::Test {
  protected:
-  ScanTest() : path_(GetModuleFilePath().parent_path() / std::string(kProxyFileName)) {}
-  ~ScanTest() override {
-    if (uses_file_) std::filesystem::remove(path_);
-  }
+  ScanTest() { checker_.SetProxySettings({}); }
 
   void UseProxy(uint8_t kind, uint16_t port, const std::string& user = {}, const std::string& password = {}) {
-    ProxySettings = {.UseSocks = true,
-                     .SocksType = kind,
-                     .SocksHost = "127.0.0.1",
-                     .SocksPort = port,
-                     .SocksAuth = !user.empty(),
-                     .SocksUsername = user,
-                     .SocksPassword = password};
-    SaveProxySettings(kProxyFileName);
+    checker_.SetProxySettings({.UseSocks = true,
+                               .SocksType = kind,
+                               .SocksHost = "127.0.0.1",
+                               .SocksPort = port,
+                               .SocksAuth = !user.empty(),
+                               .SocksUsername = user,
+                               .SocksPassword = password});
   }
 
   // Scans and returns the states of the entries.
@@ -47,8 +44,6 @@ class ScanTest : public testing::Test {
     for (const uint16_t port : ports) checker_.AddHost(checker_.HostCount(), "127.0.0.1", port);
   }
 
-  std::filesystem::path path_;
-  bool uses_file_ = true;
   // A server that takes connections and keeps them until the client goes, and a port that refuses them.
   ScriptedPeer server_{[](uintptr_t connection) { ScriptedPeer::ReadToEnd(connection); }};
   uint16_t refusing_ = FreeLoopbackPort();
@@ -79,7 +74,6 @@ TEST_F(ScanTest, KeepsOneEntryPerKeyAndNamesTheStates) {
 }
 
 TEST_F(ScanTest, TellsWhichServersTakeAConnectionAndHowLongItTook) {
-  std::filesystem::remove(path_);
   AddTargets({server_.Port(), refusing_});
   checker_.AddHost(2, "no-such-host.invalid", 80);
   EXPECT_EQ(Scan(), (std::vector<uint16_t>{kHostConnected, kHostTimedOut, kHostTimedOut}));
@@ -191,11 +185,8 @@ class TLimitedChecker : public THostRespondCheckBase {
   int started_ = 0;
 };
 
-// These give their checkers the proxy settings, and leave "Proxy.ini" to the tests of reading it.
 class BoundedScanTest : public ScanTest {
  protected:
-  BoundedScanTest() { uses_file_ = false; }
-
   static int Count(const THostRespondCheckBase& checker, uint16_t state) {
     int count = 0;
     for (int key = 0; key < checker.HostCount(); ++key) count += checker.FindHost(key)->State == state;
@@ -280,7 +271,6 @@ TEST_F(BoundedScanTest, AThreadThatCannotStartIsToldAndTheOthersCheckEveryServer
   EXPECT_FALSE(checker.IsScanning());
   EXPECT_EQ(Count(checker, kHostUnchecked), kServers);
   // The next scan that starts its threads has no failure to tell.
-  checker_.SetProxySettings({});
   checker_.AddHost(0, "127.0.0.1", refusing_);
   EXPECT_EQ(Scan(), std::vector<uint16_t>{kHostTimedOut});
   EXPECT_EQ(checker_.StartFailure(), "");
