@@ -35,7 +35,7 @@ MAIN = "Quorvel .*"
 # The longest the main window may take to answer. Work that grows with the input is done in slices of a small
 # fraction of a second; this leaves room for a loaded machine, not for a step that grows.
 ANSWER = 1.5
-# From Alt+F4 to the end of the host: closing a captioned window holds the desktop for about 2 s by itself.
+# From Alt+F4 to the end of the host: a window that goes holds the desktop for about 2 s by itself.
 END = 15
 
 

@@ -222,8 +222,9 @@ bool TFTP_WareInfo::Execute() {
 
 bool TFTP_WareInfo::Update() {
   IModuleHost& host = *context_.Host;
-  // What a killed run, or another client's, left in the folder goes before it is used.
-  ClearDrafts(data_dir_);
+  // What a killed run, or another client's, left in the folder goes before it is used; a folder of many files is
+  // looked through beside the user-interface thread.
+  if (!RunWhileAnswering([dir = data_dir_](const std::atomic<bool>&) { ClearDrafts(dir); })) return false;
   host.ShowWaiting(context_.Texts.Text(S_Wait_LoginFTP_Hint), -1);
   if (!Channel().Connect(true)) {
     SetLastError(context_.Texts.Format(S_Wait_LoginFTP_Error, {Channel().GetLastError()}));
@@ -283,7 +284,10 @@ bool TFTP_WareInfo::Download() {
   const auto listed = std::make_shared<TListedFiles>();
   listed->Dir = data_dir_;
   try {
-    listed->Entries = ReadFileList(data_dir_ / std::string(kFileList));
+    // A long list takes a while to read, beside the user-interface thread too.
+    const bool read = RunWhileAnswering(
+        [listed](const std::atomic<bool>&) { listed->Entries = ReadFileList(listed->Dir / std::string(kFileList)); });
+    if (!read) return false;
   } catch (const Error& error) {
     // Refused whole, and told once: the step fails with the same words.
     context_.Host->WriteLog(error.what());
