@@ -327,28 +327,16 @@ class MarketServer(wire.Running):
         more bid on the next ware, its price a step higher (and back at the opening price every hundred steps), so
         that the wares' state (`snapshot`, `latest_quote`) is always the last thing sent. Returns how many quotes
         went out."""
-        count = 0
-        deadline = time.monotonic() + seconds
-        while count < limit and time.monotonic() < deadline and not self._stopping.is_set():
-            targets = [session for session in self.sessions() if session.user is not None and session.subscribed]
-            if not targets:
-                break
-            packets = []
-            with self._lock:
-                for _ in range(min(batch, limit - count)):
-                    ware = self.wares[self.flooded % len(self.wares)]
-                    self.flooded += 1
-                    ware.price = ware.opening + ware.step * (ware.bids % 100 + 1)
-                    ware.high = max(ware.high, ware.price)
-                    ware.volume += 1
-                    ware.bids += 1
-                    packets.append(wire.Packet(QUOTE, records([ware.quote()])).encode(compress_body=self.compress))
-            data = b"".join(packets)
-            for session in targets:
-                with session.lock:
-                    session.connection.send_raw(data)
-            count += len(packets)
-        return count
+        def next_quote():
+            ware = self.wares[self.flooded % len(self.wares)]
+            self.flooded += 1
+            ware.price = ware.opening + ware.step * (ware.bids % 100 + 1)
+            ware.high = max(ware.high, ware.price)
+            ware.volume += 1
+            ware.bids += 1
+            return wire.Packet(QUOTE, records([ware.quote()])).encode(compress_body=self.compress)
+
+        return self._send_to_subscribers(limit, batch, next_quote, time.monotonic() + seconds)
 
     # What `attack` sends: extras of keys never sent before, snapshot parts with never a last one, or quotes whose
     # compressed body inflates to 60 MB.
@@ -380,16 +368,24 @@ class MarketServer(wire.Running):
         `attacked` counts them over every attack."""
         if what not in self.ATTACKS:
             raise ValueError("an attack is one of %s, not %r" % (", ".join(self.ATTACKS), what))
+        def next_packet():
+            packet = self._attack_packet(what)
+            self.attacked += 1
+            return packet
+
+        return self._send_to_subscribers(count, batch, next_packet)
+
+    def _send_to_subscribers(self, count, batch, make, until=None):
+        """Sends `count` packets that `make` gives, made under the server's lock, `batch` in one write, to every
+        subscribed connection, until they went out, the monotonic time `until` passed, the server stops or no
+        subscriber is left. Returns how many went out."""
         sent = 0
-        while sent < count and not self._stopping.is_set():
+        while sent < count and (until is None or time.monotonic() < until) and not self._stopping.is_set():
             targets = [session for session in self.sessions() if session.user is not None and session.subscribed]
             if not targets:
                 break
-            packets = []
             with self._lock:
-                for _ in range(min(batch, count - sent)):
-                    packets.append(self._attack_packet(what))
-                    self.attacked += 1
+                packets = [make() for _ in range(min(batch, count - sent))]
             data = b"".join(packets)
             for session in targets:
                 with session.lock:
